@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow.h"
+#include "gamerandom.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
+#include <QSound>
+#include <phonon/AudioOutput>
+#include <phonon/MediaObject>
+#include <phonon/MediaSource>
+
+namespace {
+// Every timer of the game ticks at 25 Hz: play, fly-off, bobbing and movement.
+constexpr int TickMilliseconds = 40;
+constexpr int ScoreFontPixelSize = 30;
+const char VanishSoundFile[] = "./Sfx/Vanish.wav";
+const char ScoreFontFile[] = ":/prefix/Fonts/penwhirl.ttf";
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    GameRandom::seed(quint32(QDateTime::currentSecsSinceEpoch()));
+    wireTimers();
+    pen.setWidth(1);
+    vanishSound = new QSound(QString::fromLatin1(VanishSoundFile));
+    loadEnemyPictures();
+    createScoreFont();
+    createMusicPath();
+    showMenu();
+}
+
+MainWindow::~MainWindow()
+{
+    stopMusicIfPlaying();
+    releaseOwnedObjects();
+}
+
+void MainWindow::wireTimers()
+{
+    const std::pair<QTimer *, const char *> slotOfTimer[] = {
+        { &redrawTimer, SLOT(redraw()) },
+        { &finalTimer, SLOT(finalRedraw()) },
+        { &bobTimer, SLOT(adjustKestraRelPosition()) },
+        { &upTimer, SLOT(moveKestraUp()) },
+        { &downTimer, SLOT(moveKestraDown()) },
+        { &leftTimer, SLOT(moveKestraLeft()) },
+        { &rightTimer, SLOT(moveKestraRight()) },
+    };
+    for (const auto &[timer, slot] : slotOfTimer) {
+        connect(timer, SIGNAL(timeout()), this, slot);
+        timer->setInterval(TickMilliseconds);
+        timer->setSingleShot(false);
+        // A coarse timer may drift by several milliseconds a tick; the game's
+        // motion is counted in ticks, so uneven ticks show as judder.
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+}
+
+void MainWindow::loadEnemyPictures()
+{
+    enemySmallPixmap = new QPixmap(QStringLiteral(":/prefix/Img/EnemySmall.png"));
+    enemyMediumPixmap = new QPixmap(QStringLiteral(":/prefix/Img/EnemyMedium.png"));
+    enemyBigPixmap = new QPixmap(QStringLiteral(":/prefix/Img/EnemyBig.png"));
+    enemySmallHitPixmap = new QPixmap(QStringLiteral(":/prefix/Img/EnemySmallHit.png"));
+    enemyMediumHitPixmap = new QPixmap(QStringLiteral(":/prefix/Img/EnemyMediumHit.png"));
+    enemyBigHitPixmap = new QPixmap(QStringLiteral(":/prefix/Img/EnemyBigHit.png"));
+}
+
+void MainWindow::createScoreFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(ScoreFontFile));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    // Without a family from the embedded font the score still shows, in the
+    // application's own font.
+    const QString family = families.isEmpty() ? QApplication::font().family() : families.first();
+    scoreFont = new QFont(family, -1, -1, false);
+    scoreFont->setPixelSize(ScoreFontPixelSize);
+}
+
+void MainWindow::releaseOwnedObjects()
+{
+    delete scoreFont;
+    delete starImage;
+    delete frameBuffer;
+    delete heroPixmap;
+    delete beamPixmap;
+    delete sceneryPixmap;
+    delete mediaObject;
+    delete audioOutput;
+    delete musicSource;
+    delete shotSound;
+    delete vanishSound;
+    delete[] enemies;
+    delete enemySmallPixmap;
+    delete enemyMediumPixmap;
+    delete enemyBigPixmap;
+    delete enemySmallHitPixmap;
+    delete enemyMediumHitPixmap;
+    delete enemyBigHitPixmap;
+    delete ui;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        releaseHeldKeys();
+}

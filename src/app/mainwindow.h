@@ -1,0 +1,150 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMainWindow>
+#include <QPainter>
+#include <QPen>
+#include <QTimer>
+
+#include "enemy.h"
+
+class QFont;
+class QImage;
+class QPixmap;
+class QSound;
+
+namespace Phonon {
+class AudioOutput;
+class MediaObject;
+class MediaSource;
+}
+
+namespace Ui {
+class MainWindow;
+}
+
+// The whole game: one window that owns every picture, sound, timer and game variable.
+// Its member functions live in files named after the part of the game they carry:
+//   src/app       construction, teardown, form and menu
+//   src/game      level start, enemy wave, hero controls
+//   src/play      play frame, enemy pass, beams, health bar
+//   src/levelend  fly-off sequence and credits
+//   src/sound     music and effects
+// The fields are public so that the tests can set up and inspect any game situation.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    void startGame(int level);
+    void redraw();
+    void finalRedraw();
+    void moveKestraUp();
+    void moveKestraDown();
+    void moveKestraLeft();
+    void moveKestraRight();
+    void adjustKestraRelPosition();
+
+public:
+    void showMenu();
+    void createEnemies(int count);
+    void stopPlay();
+    void moveEnemies(Enemy *enemies, int count, QPainter &painter);
+    void drawLoveBeam(QPainter &painter, const QPixmap &beam);
+    void drawLightningBeam(QPen &pen, QPainter &painter, const QPixmap &beam);
+    void drawNightmareBeam(QPen &pen, QPainter &painter, const QPixmap &beam);
+    void drawDaymareBeam(QPen &pen, QPainter &painter, const QPixmap &beam);
+    void drawHealthBar(QPen &pen, QPainter &painter);
+    void showCredits();
+
+    Ui::MainWindow *ui = nullptr;
+    QFont *scoreFont = nullptr;
+    QImage *starImage = nullptr;
+    QPainter painter;
+    QPixmap *frameBuffer = nullptr;
+    QPixmap *heroPixmap = nullptr;
+    QPixmap *beamPixmap = nullptr;
+    QPixmap *sceneryPixmap = nullptr;
+    QSound *shotSound = nullptr;
+    QSound *vanishSound = nullptr;
+    QTimer redrawTimer;
+    QTimer finalTimer;
+    QTimer bobTimer;
+    QTimer upTimer;
+    QTimer downTimer;
+    QTimer leftTimer;
+    QTimer rightTimer;
+    int sceneWidth = 1024;
+    int sceneHeight = 640;
+    bool firing = false;
+    bool creditsShown = false;
+    bool levelChaining = false;
+    int heroSpeed = 0;
+    int level = 0;
+    int goal = 0;
+    int score = 0;
+    int health = 0;
+    float bobPhase = 0.0f;
+    int starRed = 0;
+    int starGreen = 0;
+    int starBlue = 0;
+    int starX = 0;
+    int starY = 0;
+    int sceneryOffset = 0;
+    int scrollSpeed = 0;
+    int heroX = 512;
+    int heroY = 320;
+    int heroDrawX = 512;
+    int heroDrawY = 320;
+    int heroWidth = 0;
+    int heroHeight = 0;
+    QPen pen;
+    Enemy *enemies = nullptr;
+    QPixmap *enemySmallPixmap = nullptr;
+    QPixmap *enemyMediumPixmap = nullptr;
+    QPixmap *enemyBigPixmap = nullptr;
+    QPixmap *enemySmallHitPixmap = nullptr;
+    QPixmap *enemyMediumHitPixmap = nullptr;
+    QPixmap *enemyBigHitPixmap = nullptr;
+    int enemyCount = 0;
+    Phonon::MediaObject *mediaObject = nullptr;
+    Phonon::AudioOutput *audioOutput = nullptr;
+    Phonon::MediaSource *musicSource = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // src/app
+    void wireTimers();
+    void loadEnemyPictures();
+    void createScoreFont();
+    void releaseOwnedObjects();
+    // src/game
+    void resetLevelState(int newLevel);
+    void releaseLevelObjects();
+    void loadLevel();
+    QTimer *moveTimerFor(int key);
+    void releaseHeldKeys();
+    // src/play
+    void drawBackground(const QPixmap &background);
+    void addStar();
+    void drawPlayfield();
+    void drawBeam();
+    void drawScoreText();
+    void drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, int level);
+    // src/levelend
+    void endLevelSequence();
+    void chainToLevel(int nextLevel);
+    // src/sound
+    void createMusicPath();
+    void switchMusic();
+    void playEffect(QSound *sound);
+    void stopMusicIfPlaying();
+};

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+void MainWindow::showMenu()
+{
+    delete frameBuffer;
+    frameBuffer = new QPixmap(sceneWidth, sceneHeight);
+    painter.begin(frameBuffer);
+    {
+        const QPixmap menuPicture(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+        painter.drawPixmap(QRectF(0, 0, sceneWidth, sceneHeight), menuPicture, QRectF());
+    }
+    painter.end();
+    ui->label->setPixmap(*frameBuffer);
+    creditsShown = false;
+    level = 0;
+}

@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "leveltable.h"
+#include "mainwindow.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QSound>
+#include <QUrl>
+#include <phonon/MediaSource>
+
+void MainWindow::startGame(int newLevel)
+{
+    // A press during play or the fly-off means nothing; on the credits it leads
+    // back to the menu, and only a press there starts a campaign.
+    if (level != 0 && !levelChaining) {
+        if (creditsShown)
+            showMenu();
+        return;
+    }
+    resetLevelState(newLevel);
+    releaseLevelObjects();
+    loadLevel();
+    frameBuffer = new QPixmap(sceneWidth, sceneHeight);
+    // A chained start shows this canvas for one tick before the first frame
+    // paints it, so it must not show whatever memory it was given.
+    frameBuffer->fill(Qt::black);
+    createEnemies(enemyCount);
+    redrawTimer.start();
+    bobTimer.start();
+    switchMusic();
+}
+
+void MainWindow::resetLevelState(int newLevel)
+{
+    level = newLevel;
+    heroX = sceneWidth / 2;
+    heroY = sceneHeight / 2;
+    heroDrawX = heroX;
+    heroDrawY = heroY;
+    bobPhase = 0.0f;
+    heroSpeed = 0;
+    goal = 0;
+    score = 0;
+    sceneryOffset = 0;
+    scrollSpeed = 0;
+    enemyCount = 0;
+    firing = false;
+    creditsShown = false;
+    levelChaining = false;
+}
+
+void MainWindow::releaseLevelObjects()
+{
+    delete frameBuffer;
+    delete starImage;
+    delete heroPixmap;
+    delete beamPixmap;
+    delete sceneryPixmap;
+    delete musicSource;
+    delete shotSound;
+    delete[] enemies;
+    frameBuffer = nullptr;
+    starImage = nullptr;
+    heroPixmap = nullptr;
+    beamPixmap = nullptr;
+    sceneryPixmap = nullptr;
+    musicSource = nullptr;
+    shotSound = nullptr;
+    enemies = nullptr;
+}
+
+void MainWindow::loadLevel()
+{
+    const LevelSpec &spec = levelSpec(level);
+    // Resolved against the working directory now: the player only follows
+    // absolute file addresses.
+    const QString musicPath = QFileInfo(QString::fromLatin1(spec.musicFile)).absoluteFilePath();
+    musicSource = new Phonon::MediaSource(QUrl::fromLocalFile(musicPath));
+    shotSound = new QSound(QString::fromLatin1(spec.fireSoundFile));
+    heroPixmap = new QPixmap(QString::fromLatin1(spec.heroPicture));
+    beamPixmap = new QPixmap(QString::fromLatin1(spec.beamPicture));
+    if (spec.sceneryPicture) {
+        sceneryPixmap = new QPixmap(QString::fromLatin1(spec.sceneryPicture));
+    } else {
+        starImage = new QImage(sceneWidth, sceneHeight, QImage::Format_RGB32);
+        starImage->fill(Qt::black);
+    }
+    heroWidth = heroPixmap->width();
+    heroHeight = heroPixmap->height();
+    heroSpeed = spec.heroSpeed;
+    scrollSpeed = spec.scrollSpeed;
+    enemyCount = spec.enemyCount;
+    health = spec.health;
+}

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow.h"
+
+namespace {
+constexpr int DamagePerHitFrame = 5;
+constexpr int ScorePerHitFrame = 5;
+// The enemy's hit window runs from 2 rows above its top to 3 rows short of its bottom.
+constexpr int HitWindowTopMargin = 2;
+constexpr int HitWindowBottomMargin = 3;
+// Enemies far off the left edge stop moving, so their columns cannot overflow
+// however long a level lasts.
+constexpr int RestColumn = -199;
+constexpr int HealthPerEscape = 1;
+
+// The row the beam hits on, measured from the hero's drawn top or bottom edge.
+struct BeamLine {
+    bool fromBottom;
+    int offset;
+};
+const BeamLine beamLines[] = {
+    { true, -9 },
+    { true, -3 },
+    { false, 0 },
+    { false, 0 },
+};
+}
+
+void MainWindow::moveEnemies(Enemy *enemies, int count, QPainter &painter)
+{
+    const BeamLine &line = beamLines[level - 1];
+    const int beamLineY = heroDrawY + (line.fromBottom ? heroHeight : 0) + line.offset;
+    const int heroRight = heroDrawX + heroWidth;
+    for (int i = 0; i < count; ++i) {
+        Enemy &enemy = enemies[i];
+        const bool visible = enemy.x > -enemy.size && enemy.x < sceneWidth;
+        if (visible && enemy.alive) {
+            const bool hit = firing && heroRight < enemy.x + enemy.size
+                && enemy.y - HitWindowTopMargin <= beamLineY
+                && beamLineY < enemy.y + enemy.size - HitWindowBottomMargin;
+            painter.drawPixmap(QRectF(enemy.x, enemy.y, enemy.size, enemy.size),
+                hit ? *enemy.hitPixmap : *enemy.pixmap, QRectF());
+            if (hit) {
+                enemy.hitPoints -= DamagePerHitFrame;
+                score += ScorePerHitFrame;
+                if (enemy.hitPoints == 0) {
+                    enemy.alive = false;
+                    playEffect(vanishSound);
+                }
+            }
+        }
+        // An alive enemy crosses this band in exactly one frame, so it is charged once.
+        if (enemy.alive && -scrollSpeed <= enemy.x && enemy.x < 0)
+            health -= HealthPerEscape;
+        if (enemy.x >= RestColumn)
+            enemy.x -= scrollSpeed;
+    }
+}
