@@ -1,0 +1,210 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gamefixture.h"
+#include "ui_mainwindow.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
+
+QString RecordingProbe::baseName(const QString &fileName)
+{
+    return QFileInfo(fileName).fileName();
+}
+
+namespace {
+QString brokenEnemyRule(const MainWindow &w)
+{
+    if (w.enemyCount > 0 && !w.enemies)
+        return QStringLiteral("no wave for %1 enemies").arg(w.enemyCount);
+    for (int i = 0; i < w.enemyCount; ++i) {
+        const Enemy &e = w.enemies[i];
+        const QString who = QStringLiteral("enemy %1: ").arg(i);
+        if (e.size != 32 && e.size != 64 && e.size != 128)
+            return who + QStringLiteral("size %1").arg(e.size);
+        if (e.y < 0 || e.y > w.sceneHeight - e.size - 1)
+            return who + QStringLiteral("row %1 outside the scene").arg(e.y);
+        if (e.hitPoints < 0 || e.hitPoints % 5 != 0)
+            return who + QStringLiteral("hit points %1").arg(e.hitPoints);
+        if (e.alive != (e.hitPoints != 0))
+            return who + QStringLiteral("alive %1 with %2 hit points").arg(e.alive).arg(e.hitPoints);
+    }
+    return QString();
+}
+
+QString brokenTimerRule(const MainWindow &w)
+{
+    const Screen screen = screenOf(w);
+    const bool play = screen == Screen::Play;
+    const bool levelEnd = screen == Screen::LevelEnd;
+    if (w.redrawTimer.isActive() != play)
+        return QStringLiteral("play timer running: %1").arg(w.redrawTimer.isActive());
+    if (w.finalTimer.isActive() != levelEnd)
+        return QStringLiteral("fly-off timer running: %1").arg(w.finalTimer.isActive());
+    if (w.bobTimer.isActive() != (play || levelEnd))
+        return QStringLiteral("bobbing timer running: %1").arg(w.bobTimer.isActive());
+    return QString();
+}
+}
+
+QString brokenInvariant(const MainWindow &w)
+{
+    if (w.level < 0 || w.level > 4)
+        return QStringLiteral("level %1").arg(w.level);
+    if (w.painter.isActive())
+        return QStringLiteral("painter left active");
+    if (w.levelChaining)
+        return QStringLiteral("chaining flag left set");
+    if (w.creditsShown && w.level == 0)
+        return QStringLiteral("credits on the menu");
+    const QString timers = brokenTimerRule(w);
+    if (!timers.isEmpty())
+        return timers;
+    if (w.level == 0)
+        return QString();
+    if (!w.heroPixmap || w.heroWidth != w.heroPixmap->width() || w.heroHeight != w.heroPixmap->height())
+        return QStringLiteral("hero size differs from its picture");
+    if ((w.sceneryPixmap != nullptr) == (w.starImage != nullptr))
+        return QStringLiteral("not exactly one background");
+    if (w.sceneryOffset > 0 || w.sceneryOffset < -w.sceneWidth)
+        return QStringLiteral("scenery offset %1").arg(w.sceneryOffset);
+    if (w.score < 0 || w.score % 5 != 0)
+        return QStringLiteral("score %1").arg(w.score);
+    return brokenEnemyRule(w);
+}
+
+Screen screenOf(const MainWindow &w)
+{
+    if (w.level == 0)
+        return Screen::Menu;
+    if (w.creditsShown)
+        return Screen::Credits;
+    if (w.finalTimer.isActive())
+        return Screen::LevelEnd;
+    return Screen::Play;
+}
+
+void tick(MainWindow &w)
+{
+    const bool up = w.upTimer.isActive(), down = w.downTimer.isActive();
+    const bool left = w.leftTimer.isActive(), right = w.rightTimer.isActive();
+    const bool bob = w.bobTimer.isActive();
+    const bool play = w.redrawTimer.isActive(), levelEnd = w.finalTimer.isActive();
+    if (up)
+        w.moveKestraUp();
+    if (down)
+        w.moveKestraDown();
+    if (left)
+        w.moveKestraLeft();
+    if (right)
+        w.moveKestraRight();
+    if (bob)
+        w.adjustKestraRelPosition();
+    if (play)
+        w.redraw();
+    else if (levelEnd)
+        w.finalRedraw();
+}
+
+namespace {
+void sendKey(MainWindow &w, QEvent::Type type, int key, bool autoRepeat)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(&w, &event);
+}
+}
+
+void pressKey(MainWindow &w, int key, bool autoRepeat)
+{
+    sendKey(w, QEvent::KeyPress, key, autoRepeat);
+}
+
+void releaseKey(MainWindow &w, int key, bool autoRepeat)
+{
+    sendKey(w, QEvent::KeyRelease, key, autoRepeat);
+}
+
+void pressOnLabel(MainWindow &w, QPoint at, Qt::MouseButton button)
+{
+    // Built by hand: QTest treats a press at (0, 0) as one at the centre.
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.ui->label, &event);
+}
+
+QImage shownFrame(const MainWindow &w)
+{
+    return w.ui->label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int beamLineOf(const MainWindow &w)
+{
+    switch (w.level) {
+    case 1:
+        return w.heroDrawY + w.heroHeight - 9;
+    case 2:
+        return w.heroDrawY + w.heroHeight - 3;
+    default:
+        return w.heroDrawY;
+    }
+}
+
+ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)
+    : window(window)
+    , style(style)
+{
+}
+
+void ScriptedPlayer::hold(int key, bool down)
+{
+    bool &held = key == Qt::Key_Up ? upHeld : key == Qt::Key_Down ? downHeld : key == Qt::Key_Left ? leftHeld : fireHeld;
+    if (held == down)
+        return;
+    held = down;
+    if (down)
+        pressKey(window, key);
+    else
+        releaseKey(window, key);
+}
+
+void ScriptedPlayer::act()
+{
+    MainWindow &w = window;
+    const bool playing = screenOf(w) == Screen::Play;
+    if (style == Idle || !playing) {
+        for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Space })
+            hold(key, false);
+        return;
+    }
+    hold(Qt::Key_Left, w.heroX > 0);
+    // A level start clears the fire flag although the key is held: fire anew.
+    if (fireHeld && !w.firing)
+        hold(Qt::Key_Space, false);
+    hold(Qt::Key_Space, true);
+
+    const int heroRight = w.heroDrawX + w.heroWidth;
+    const Enemy *target = nullptr;
+    for (int i = 0; i < w.enemyCount; ++i) {
+        const Enemy &e = w.enemies[i];
+        if (!e.alive || e.x + e.size <= heroRight + w.scrollSpeed)
+            continue;
+        if (!target || e.x < target->x)
+            target = &e;
+    }
+    if (!target)
+        return;
+    const int lineFromTop = beamLineOf(w) - w.heroDrawY;
+    const int wantedLine = target->y + target->size / 2 - 2;
+    // The next bobbing tick adds this much to the steered row.
+    const double bob = 25.0 * std::sin(double(w.bobPhase));
+    steerTowards(int(wantedLine - lineFromTop - bob));
+}
+
+void ScriptedPlayer::steerTowards(int wantedHeroY)
+{
+    const int half = window.heroSpeed / 2;
+    hold(Qt::Key_Down, window.heroY < wantedHeroY - half);
+    hold(Qt::Key_Up, window.heroY > wantedHeroY + half);
+}

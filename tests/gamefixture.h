@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "mainwindow.h"
+#include "soundprobe.h"
+
+#include <QColor>
+#include <QStringList>
+
+// Hears every sound request of the game while it is alive.
+class RecordingProbe : public SoundProbe {
+public:
+    RecordingProbe() { SoundProbe::install(this); }
+    ~RecordingProbe() override { SoundProbe::install(nullptr); }
+    void effectPlayed(const QString &fileName) override { events << QStringLiteral("effect ") + baseName(fileName); }
+    void musicSourceSet(const QString &fileName) override { events << QStringLiteral("music ") + baseName(fileName); }
+    void musicStopped() override { events << QStringLiteral("stop"); }
+    void musicPlayed() override { events << QStringLiteral("play"); }
+    int count(const QString &event) const { return events.count(event); }
+    static QString baseName(const QString &fileName);
+
+    QStringList events;
+};
+
+// The rules of the game state that hold after every frame; an empty result
+// means they all hold, otherwise it names the first one broken.
+QString brokenInvariant(const MainWindow &window);
+
+// Which of the four screens the window shows, told by its timers and flags.
+enum class Screen { Menu, Play, LevelEnd, Credits };
+Screen screenOf(const MainWindow &window);
+
+// Runs one 40 ms period by hand: every active game timer's slot once, in a
+// fixed order (moves, bobbing, then the frame).
+void tick(MainWindow &window);
+
+void pressKey(MainWindow &window, int key, bool autoRepeat = false);
+void releaseKey(MainWindow &window, int key, bool autoRepeat = false);
+void pressOnLabel(MainWindow &window, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+
+// The label's current picture, in scene coordinates.
+QImage shownFrame(const MainWindow &window);
+
+// A player that keeps to the left edge, where the beam is longest, steers with
+// the arrow keys onto the row of the nearest enemy and holds the fire key; or
+// one that only watches.
+class ScriptedPlayer {
+public:
+    enum Style { Aiming, Idle };
+    ScriptedPlayer(MainWindow &window, Style style);
+    // Presses and releases keys for the coming period.
+    void act();
+
+private:
+    void steerTowards(int wantedHeroY);
+    void hold(int key, bool down);
+
+    MainWindow &window;
+    Style style;
+    bool upHeld = false;
+    bool downHeld = false;
+    bool leftHeld = false;
+    bool fireHeld = false;
+};
+
+// The row, in scene coordinates, on which the beam hits for the window's level.
+int beamLineOf(const MainWindow &window);

@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gamefixture.h"
+
+#include <QtTest>
+
+namespace {
+const QRgb Ground = qRgb(0, 0, 0);
+const QColor Probe(10, 200, 30);
+
+// A beam painted onto a black canvas a little wider than the scene, with the
+// shared pen at the width every frame after the first leaves it.
+struct BeamCanvas {
+    explicit BeamCanvas(MainWindow &w, int level)
+        : window(w)
+        , canvas(1100, 640)
+    {
+        w.levelChaining = level == 4;
+        w.startGame(level);
+        w.pen.setWidth(2);
+        canvas.fill(QColor(Ground));
+    }
+
+    QImage paint(const QPixmap &beam)
+    {
+        QPainter painter(&canvas);
+        switch (window.level) {
+        case 1:
+            window.drawLoveBeam(painter, beam);
+            break;
+        case 2:
+            window.drawLightningBeam(window.pen, painter, beam);
+            break;
+        case 3:
+            window.drawNightmareBeam(window.pen, painter, beam);
+            break;
+        default:
+            window.drawDaymareBeam(window.pen, painter, beam);
+        }
+        painter.end();
+        return canvas.toImage();
+    }
+
+    MainWindow &window;
+    QPixmap canvas;
+};
+
+QPixmap solid(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Probe);
+    return picture;
+}
+
+QPixmap invisible(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+// Columns in [from, to] of a row that show the probe picture.
+bool rowShowsProbe(const QImage &image, int y, int from, int to)
+{
+    for (int x = from; x <= to; ++x)
+        if (image.pixel(x, y) != Probe.rgb())
+            return false;
+    return true;
+}
+
+bool areaIsGround(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != Ground)
+                return false;
+    return true;
+}
+
+bool close(QRgb actual, QRgb expected)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= 1 && std::abs(qGreen(actual) - qGreen(expected)) <= 1
+        && std::abs(qBlue(actual) - qBlue(expected)) <= 1;
+}
+}
+
+class BeamTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loveBeamRow_data();
+    void loveBeamRow();
+    void lineRows_data();
+    void lineRows();
+    void linePicture_data();
+    void linePicture();
+    void beamOnlyWhileFiring();
+};
+
+void BeamTest::loveBeamRow_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("firstX");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("R 500: 18 copies from 496") << 500 << 496 << 18;
+    QTest::newRow("R 1000: one copy at 996") << 1000 << 996 << 1;
+    QTest::newRow("R 1030: one copy beyond the edge") << 1030 << 1026 << 1;
+    QTest::newRow("R 1054: none") << 1054 << 0 << 0;
+}
+
+// Level 1 tiles its picture every 30 pixels from just inside the hero to the edge.
+void BeamTest::loveBeamRow()
+{
+    QFETCH(int, right);
+    QFETCH(int, firstX);
+    QFETCH(int, copies);
+    MainWindow w;
+    BeamCanvas beam(w, 1);
+    w.heroDrawX = right - w.heroWidth;
+    w.heroDrawY = 300;
+    const int bottom = 300 + w.heroHeight;
+    const QImage image = beam.paint(solid(QSize(30, 10)));
+    if (copies == 0) {
+        QVERIFY(areaIsGround(image, image.rect()));
+        return;
+    }
+    const int lastX = firstX + copies * 30 - 1;
+    for (int y = bottom - 18; y <= bottom - 9; ++y)
+        QVERIFY2(rowShowsProbe(image, y, firstX, lastX), qPrintable(QString::number(y)));
+    QVERIFY(areaIsGround(image, QRect(QPoint(0, 0), QPoint(firstX - 1, 639))));
+    QVERIFY(areaIsGround(image, QRect(QPoint(firstX, 0), QPoint(lastX, bottom - 19))));
+    QVERIFY(areaIsGround(image, QRect(QPoint(firstX, bottom - 8), QPoint(lastX, 639))));
+    if (lastX + 1 < image.width())
+        QVERIFY(areaIsGround(image, QRect(QPoint(lastX + 1, 0), QPoint(image.width() - 1, 639))));
+}
+
+void BeamTest::lineRows_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<QVector<QRgb>>("colours");
+    // A two-pixel pen covers its own row and the one above, so each line shows
+    // in the row above its own and the last line of a group wins the overlap.
+    QTest::newRow("level 2 at the bottom edge") << 2 << -6
+                                                << QVector<QRgb> { qRgb(255, 0, 0), qRgb(255, 128, 0), qRgb(255, 255, 0),
+                                                       qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(128, 0, 255), qRgb(128, 0, 255) };
+    // Translucent fringes: alpha 100 white is 100 over black, alpha 150 over that 191.
+    QTest::newRow("level 3 around the top edge") << 3 << -4
+                                                 << QVector<QRgb> { qRgb(100, 100, 100), qRgb(191, 191, 191), qRgb(200, 200, 255),
+                                                        qRgb(100, 100, 255), qRgb(100, 100, 255), qRgb(200, 200, 255),
+                                                        qRgb(191, 191, 191), qRgb(100, 100, 100) };
+    QTest::newRow("level 4 around the top edge") << 4 << -4
+                                                 << QVector<QRgb> { qRgb(100, 100, 0), qRgb(255, 255, 0), qRgb(255, 255, 128),
+                                                        qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 128),
+                                                        qRgb(255, 255, 0), qRgb(100, 100, 0) };
+}
+
+// The line beams run from 4 pixels right of the hero to the scene's last column.
+void BeamTest::lineRows()
+{
+    QFETCH(int, level);
+    QFETCH(int, firstRow);
+    QFETCH(QVector<QRgb>, colours);
+    MainWindow w;
+    BeamCanvas beam(w, level);
+    w.heroDrawX = 300;
+    w.heroDrawY = 200;
+    const int right = 300 + w.heroWidth;
+    const int base = level == 2 ? 200 + w.heroHeight : 200;
+    const QImage image = beam.paint(invisible(level == 2 ? QSize(32, 32) : QSize(100, 100)));
+    for (int i = 0; i < colours.size(); ++i) {
+        const int y = base + firstRow + i;
+        for (const int x : { right + 4, right + 200, 1023 })
+            QVERIFY2(close(image.pixel(x, y), colours[i]),
+                qPrintable(QStringLiteral("row %1 column %2: %3").arg(y).arg(x).arg(image.pixel(x, y), 0, 16)));
+        // The square cap reaches one column past each end, no further.
+        QCOMPARE(image.pixel(right + 2, y), Ground);
+        QCOMPARE(image.pixel(1024, y), Ground);
+    }
+    QVERIFY(areaIsGround(image, QRect(QPoint(0, 0), QPoint(1099, base + firstRow - 1))));
+    QVERIFY(areaIsGround(image, QRect(QPoint(0, base + firstRow + colours.size()), QPoint(1099, 639))));
+}
+
+void BeamTest::linePicture_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("level 2 from the bottom edge") << 2 << QSize(32, 32) << QPoint(-4, -18);
+    QTest::newRow("level 3 from the top edge") << 3 << QSize(100, 100) << QPoint(-10, -16);
+    QTest::newRow("level 4 from the top edge") << 4 << QSize(100, 100) << QPoint(-10, -16);
+}
+
+// The picture lands over the lines at its place, scaled to 32 x 32.
+void BeamTest::linePicture()
+{
+    QFETCH(int, level);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QPoint, offset);
+    MainWindow w;
+    BeamCanvas beam(w, level);
+    w.heroDrawX = 300;
+    w.heroDrawY = 200;
+    const int right = 300 + w.heroWidth;
+    const int base = level == 2 ? 200 + w.heroHeight : 200;
+    const QImage image = beam.paint(solid(pictureSize));
+    const QRect expected(right + offset.x(), base + offset.y(), 32, 32);
+    for (int y = expected.top(); y <= expected.bottom(); ++y)
+        QVERIFY(rowShowsProbe(image, y, expected.left(), expected.right()));
+    for (int y = expected.top() - 1; y <= expected.bottom() + 1; ++y) {
+        QVERIFY(image.pixel(expected.left() - 1, y) != Probe.rgb());
+        QVERIFY(image.pixel(expected.right() + 1, y) != Probe.rgb());
+    }
+    QVERIFY(!rowShowsProbe(image, expected.top() - 1, expected.left(), expected.left()));
+    QVERIFY(!rowShowsProbe(image, expected.bottom() + 1, expected.left(), expected.left()));
+}
+
+// Without the fire key held a frame shows no beam, on every level.
+void BeamTest::beamOnlyWhileFiring()
+{
+    for (const int level : { 1, 2, 3, 4 }) {
+        MainWindow w;
+        w.levelChaining = level == 4;
+        w.startGame(level);
+        w.enemyCount = 0;
+        w.redraw();
+        const QImage idle = shownFrame(w);
+        w.sceneryOffset += w.scrollSpeed;
+        w.goal += w.scrollSpeed;
+        if (w.starImage)
+            w.starImage->fill(Qt::black);
+        w.firing = true;
+        w.redraw();
+        const QImage firing = shownFrame(w);
+        const int row = beamLineOf(w);
+        const int from = w.heroDrawX + w.heroWidth + 40;
+        int differing = 0;
+        for (int x = from; x < 1024; ++x)
+            differing += idle.pixel(x, row) != firing.pixel(x, row);
+        // The level-1 hearts leave gaps between them; the lines cover every column.
+        QVERIFY2(differing > (1024 - from) * 3 / 4, qPrintable(QStringLiteral("level %1: %2").arg(level).arg(differing)));
+    }
+}
+
+QTEST_MAIN(BeamTest)
+#include "tst_beams.moc"

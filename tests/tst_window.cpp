@@ -1,0 +1,154 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gamefixture.h"
+#include "imagelabel.h"
+#include "ui_mainwindow.h"
+
+#include <QGridLayout>
+#include <QSignalSpy>
+#include <QtTest>
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnTheMenuWithNothingRunning();
+    void formHasItsFixedLayout();
+    void pressBands_data();
+    void pressBands();
+    void languageChangeKeepsTitleAndPicture();
+};
+
+// A new window shows the menu and runs no timer until a level starts.
+void WindowTest::startsOnTheMenuWithNothingRunning()
+{
+    MainWindow w;
+    QCOMPARE(w.level, 0);
+    QVERIFY(!w.creditsShown);
+    QVERIFY(!w.levelChaining);
+    QVERIFY(!w.firing);
+    for (const QTimer *timer : { &w.redrawTimer, &w.finalTimer, &w.bobTimer, &w.upTimer, &w.downTimer,
+             &w.leftTimer, &w.rightTimer }) {
+        QVERIFY(!timer->isActive());
+        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->interval(), 40);
+    }
+    QCOMPARE(w.heroX, 512);
+    QCOMPARE(w.heroY, 320);
+    QCOMPARE(w.heroSpeed, 0);
+    QCOMPARE(w.enemyCount, 0);
+    QVERIFY(!w.enemies);
+    QVERIFY(!w.shotSound);
+    QVERIFY(!w.musicSource);
+    QVERIFY(!w.heroPixmap && !w.beamPixmap && !w.sceneryPixmap && !w.starImage);
+    QVERIFY(w.vanishSound && w.mediaObject && w.audioOutput && w.scoreFont);
+    QCOMPARE(w.scoreFont->pixelSize(), 30);
+    QCOMPARE(w.pen.width(), 1);
+    QVERIFY(brokenInvariant(w).isEmpty());
+
+    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+    QCOMPARE(shownFrame(w), menu.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The window cannot be resized and shows the whole scene inside fixed margins.
+void WindowTest::formHasItsFixedLayout()
+{
+    MainWindow w;
+    w.show();
+    QCOMPARE(w.size(), QSize(1050, 680));
+    QCOMPARE(w.minimumSize(), QSize(1050, 680));
+    QCOMPARE(w.maximumSize(), QSize(1050, 680));
+    QCOMPARE(w.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(w.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Aerolume"));
+    QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(w.windowIcon().availableSizes().value(0), QSize(32, 32));
+
+    QCOMPARE(w.ui->gridLayout->spacing(), 6);
+    QCOMPARE(w.ui->gridLayout->contentsMargins(), QMargins(11, 11, 11, 11));
+    QCOMPARE(w.ui->label->geometry(), QRect(11, 11, 1028, 658));
+    QCOMPARE(w.ui->label->objectName(), QStringLiteral("label"));
+    QVERIFY(w.ui->label->text().isEmpty());
+
+    // The picture sits at the label's left edge, centred vertically.
+    const QImage grabbed = w.grab().toImage();
+    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+    QCOMPARE(grabbed.pixel(11 + 341, 20 + 300), menu.pixel(341, 300));
+    QCOMPARE(grabbed.pixel(11, 20), menu.pixel(0, 0));
+    QCOMPARE(grabbed.pixel(11 + 1023, 20 + 639), menu.pixel(1023, 639));
+}
+
+void WindowTest::pressBands_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("emitted");
+
+    struct Row {
+        const char *name;
+        int x, y, emitted;
+    };
+    const Row rows[] = {
+        { "first column", 0, 300, 0 },
+        { "x 1", 1, 300, 1 },
+        { "x 339", 339, 300, 1 },
+        { "x 340", 340, 300, 2 },
+        { "x 681", 681, 300, 2 },
+        { "x 682", 682, 300, 3 },
+        { "right of the picture", 1027, 300, 3 },
+        { "first row", 500, 0, 0 },
+        { "y 1 above the picture", 500, 1, 2 },
+        { "y 8 above the picture", 500, 8, 2 },
+        { "y 639", 500, 639, 2 },
+        { "y 640", 500, 640, 0 },
+    };
+    const std::pair<const char *, Qt::MouseButton> buttons[] = {
+        { "left", Qt::LeftButton }, { "middle", Qt::MiddleButton }, { "right", Qt::RightButton }
+    };
+    for (const Row &row : rows)
+        for (const auto &[buttonName, button] : buttons)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(row.name), QLatin1String(buttonName))))
+                << QPoint(row.x, row.y) << int(button) << row.emitted;
+}
+
+// A press picks Easy, Hard or Nightmare by its band, with every button.
+void WindowTest::pressBands()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, button);
+    QFETCH(int, emitted);
+    MainWindow w;
+    QSignalSpy spy(w.ui->label, &ImageLabel::pressed);
+    pressOnLabel(w, at, Qt::MouseButton(button));
+    if (emitted == 0) {
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(w.level, 0);
+    } else {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), emitted);
+        // The press reached the window and started that level.
+        QCOMPARE(w.level, emitted);
+    }
+}
+
+// Re-applying the form's texts must leave the shown picture alone.
+void WindowTest::languageChangeKeepsTitleAndPicture()
+{
+    MainWindow w;
+    w.setWindowTitle(QStringLiteral("changed"));
+    const QImage before = shownFrame(w);
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&w, &languageChange);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Aerolume"));
+    QVERIFY(w.ui->label->text().isEmpty());
+    QCOMPARE(shownFrame(w), before);
+
+    w.setWindowTitle(QStringLiteral("changed"));
+    QEvent fontChange(QEvent::FontChange);
+    QCoreApplication::sendEvent(&w, &fontChange);
+    QCOMPARE(w.windowTitle(), QStringLiteral("changed"));
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"

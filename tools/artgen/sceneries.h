@@ -1,0 +1,13 @@
+// The level backdrops, also shown inside the menu panels.
+#pragma once
+
+#include "landscape.h"
+
+namespace art {
+
+enum class Scenery { Dawn, Storm, Gold };
+
+// Paints one full scene-sized period of the backdrop at the painter's origin.
+void paintScenery(QPainter &p, Scenery scenery);
+
+} // namespace art

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "dsp.hpp"
+
+namespace sfx {
+
+// Writes 16-bit signed PCM, mono, 44.1 kHz: the format QSound plays directly.
+bool writeWav(const std::string& path, const Buffer& samples);
+
+}  // namespace sfx
