@@ -87,6 +87,24 @@ Screen screenOf(const MainWindow &w)
     return Screen::Play;
 }
 
+void startLevel(MainWindow &w, int level)
+{
+    w.levelChaining = level == 4;
+    w.startGame(level);
+}
+
+int flyOff(MainWindow &w)
+{
+    w.goal = -1;
+    w.redraw();
+    int frames = 0;
+    while (w.finalTimer.isActive()) {
+        w.finalRedraw();
+        ++frames;
+    }
+    return frames;
+}
+
 void tick(MainWindow &w)
 {
     const bool up = w.upTimer.isActive(), down = w.downTimer.isActive();

@@ -31,6 +31,13 @@ QString brokenInvariant(const MainWindow &window);
 enum class Screen { Menu, Play, LevelEnd, Credits };
 Screen screenOf(const MainWindow &window);
 
+// Starts any level; the final one is reached only by chaining, so it is started that way.
+void startLevel(MainWindow &window, int level);
+
+// Ends play with the next frame and runs the fly-off to its end; returns the
+// number of fly-off frames.
+int flyOff(MainWindow &window);
+
 // Runs one 40 ms period by hand: every active game timer's slot once, in a
 // fixed order (moves, bobbing, then the frame).
 void tick(MainWindow &window);

@@ -15,8 +15,7 @@ struct BeamCanvas {
         : window(w)
         , canvas(1100, 640)
     {
-        w.levelChaining = level == 4;
-        w.startGame(level);
+        startLevel(w, level);
         w.pen.setWidth(2);
         canvas.fill(QColor(Ground));
     }
@@ -220,8 +219,7 @@ void BeamTest::beamOnlyWhileFiring()
 {
     for (const int level : { 1, 2, 3, 4 }) {
         MainWindow w;
-        w.levelChaining = level == 4;
-        w.startGame(level);
+        startLevel(w, level);
         w.enemyCount = 0;
         w.redraw();
         const QImage idle = shownFrame(w);

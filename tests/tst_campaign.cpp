@@ -8,6 +8,8 @@
 namespace {
 // Longer than any campaign can last: four levels of at most ~4400 frames and their flights.
 constexpr int TickLimit = 20000;
+// A wave the scripted player wins; it wins most, not all of them.
+constexpr quint32 WinnableSeed = 3;
 
 struct Outcome {
     QVector<int> levelsPlayed;
@@ -51,8 +53,9 @@ private slots:
 // A good player goes Easy -> Hard -> Nightmare -> final level -> credits -> menu.
 void CampaignTest::aimingPlayerReachesTheFinalLevel()
 {
-    GameRandom::seed(20261218);
     MainWindow w;
+    // After the window, which seeds the generator from the clock.
+    GameRandom::seed(WinnableSeed);
     ScriptedPlayer player(w, ScriptedPlayer::Aiming);
     const Outcome outcome = playCampaign(w, player, QPoint(100, 300));
     QVERIFY2(outcome.broken.isEmpty(), qPrintable(outcome.broken));
@@ -67,8 +70,8 @@ void CampaignTest::aimingPlayerReachesTheFinalLevel()
 
 void CampaignTest::idlePlayerLosesTheFirstLevel()
 {
-    GameRandom::seed(5);
     MainWindow w;
+    GameRandom::seed(5);
     ScriptedPlayer player(w, ScriptedPlayer::Idle);
     const Outcome outcome = playCampaign(w, player, QPoint(100, 300));
     QVERIFY2(outcome.broken.isEmpty(), qPrintable(outcome.broken));

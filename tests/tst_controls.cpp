@@ -5,12 +5,6 @@
 #include <QtTest>
 
 namespace {
-void startLevel(MainWindow &w, int level)
-{
-    w.levelChaining = level == 4;
-    w.startGame(level);
-}
-
 // Ticks a move slot far more often than any level needs to reach its bound.
 void tickMany(MainWindow &w, void (MainWindow::*move)())
 {

@@ -31,6 +31,15 @@ Enemy withPictures(const MainWindow &w, Enemy enemy)
     return enemy;
 }
 
+// Level 3 hits on the hero's drawn top row, which makes the beam line easy to place.
+void fireOnRow(MainWindow &w, int beamRow)
+{
+    w.startGame(3);
+    w.firing = true;
+    w.heroDrawX = 0;
+    w.heroDrawY = beamRow;
+}
+
 QImage emptyScene()
 {
     QImage image(1024, 640, QImage::Format_ARGB32_Premultiplied);
@@ -83,7 +92,6 @@ void EnemyPassTest::edges_data()
     QTest::addColumn<int>("healthLost");
     QTest::addColumn<int>("xAfter");
 
-    // Level 3 hits on the hero's drawn top row, which makes the beam line easy to place.
     const QPoint heroLeft(0, 110);
     QTest::newRow("drawn at 1023") << 1 << false << heroLeft << QPoint(1023, 100) << 10 << int(Normal) << 10 << 0 << 0 << 1019;
     QTest::newRow("hidden at 1024") << 1 << true << heroLeft << QPoint(1024, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << 1020;
@@ -145,10 +153,7 @@ void EnemyPassTest::edges()
 void EnemyPassTest::smallEnemyDiesInItsSecondHitFrame()
 {
     MainWindow w;
-    w.startGame(3);
-    w.firing = true;
-    w.heroDrawX = 0;
-    w.heroDrawY = 110;
+    fireOnRow(w, 110);
     setWave(w, { withPictures(w, smallEnemy(600, 100)) });
     RecordingProbe probe;
     const Enemy first = w.enemies[0];
@@ -172,10 +177,7 @@ void EnemyPassTest::smallEnemyDiesInItsSecondHitFrame()
 void EnemyPassTest::beamHitsEveryEnemyOnItsLine()
 {
     MainWindow w;
-    w.startGame(3);
-    w.firing = true;
-    w.heroDrawX = 0;
-    w.heroDrawY = 300;
+    fireOnRow(w, 300);
     setWave(w, { withPictures(w, { nullptr, nullptr, true, 300, 280, 50, 64 }),
                    withPictures(w, { nullptr, nullptr, true, 600, 250, 100, 128 }),
                    withPictures(w, smallEnemy(900, 100)) });
@@ -189,10 +191,7 @@ void EnemyPassTest::beamHitsEveryEnemyOnItsLine()
 void EnemyPassTest::vanishSoundsFollowArrayOrder()
 {
     MainWindow w;
-    w.startGame(3);
-    w.firing = true;
-    w.heroDrawX = 0;
-    w.heroDrawY = 110;
+    fireOnRow(w, 110);
     setWave(w, { withPictures(w, smallEnemy(400, 100, 5)), withPictures(w, smallEnemy(700, 100, 10)),
                    withPictures(w, smallEnemy(800, 90, 5)) });
     RecordingProbe probe;

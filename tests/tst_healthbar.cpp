@@ -72,8 +72,7 @@ void HealthBarTest::tellingValues()
     QFETCH(int, fillWidth);
     QFETCH(QColor, colour);
     MainWindow w;
-    w.levelChaining = level == 4;
-    w.startGame(level);
+    startLevel(w, level);
     w.health = health;
     QImage scene = transparentScene();
     QPainter painter(&scene);

@@ -6,25 +6,6 @@
 #include <QtTest>
 
 namespace {
-void startLevel(MainWindow &w, int level)
-{
-    w.levelChaining = level == 4;
-    w.startGame(level);
-}
-
-// Ends play at once and returns the number of fly-off frames until the sequence is over.
-int flyOff(MainWindow &w)
-{
-    w.goal = -1;
-    w.redraw();
-    int frames = 0;
-    while (w.finalTimer.isActive()) {
-        w.finalRedraw();
-        ++frames;
-    }
-    return frames;
-}
-
 QImage expectedCredits(const MainWindow &w, int score, const QColor &textColour)
 {
     QPixmap reference(QStringLiteral(":/prefix/Img/Credits.png"));
@@ -144,11 +125,9 @@ void LevelEndTest::chainedLevelsLastFrameIsNeverShown()
 {
     MainWindow w;
     startLevel(w, 1);
-    w.goal = -1;
     w.redraw();
     const QImage lastPlayFrame = shownFrame(w);
-    while (w.finalTimer.isActive())
-        w.finalRedraw();
+    flyOff(w);
     QCOMPARE(w.level, 2);
     const QImage shown = shownFrame(w);
     QCOMPARE(shown, w.frameBuffer->toImage().convertToFormat(QImage::Format_ARGB32));

@@ -71,8 +71,7 @@ void LevelStartTest::levelTable()
     QFETCH(int, health);
     QFETCH(QSize, beamSize);
     MainWindow w;
-    w.levelChaining = level == 4;
-    w.startGame(level);
+    startLevel(w, level);
     QCOMPARE(w.level, level);
     QCOMPARE(QSize(w.heroWidth, w.heroHeight), heroSize);
     QCOMPARE(w.heroPixmap->size(), heroSize);
@@ -129,8 +128,7 @@ void LevelStartTest::waveStaysInItsBounds()
     for (const quint32 seed : { 1u, 77u, 123456u }) {
         GameRandom::seed(seed);
         w.level = 0;
-        w.levelChaining = level == 4;
-        w.startGame(level);
+        startLevel(w, level);
         int farthest = 0;
         for (int i = 0; i < w.enemyCount; ++i) {
             const Enemy &e = w.enemies[i];
@@ -216,9 +214,7 @@ void LevelStartTest::creditsPressReturnsToTheMenuFirst()
     MainWindow w;
     w.startGame(2);
     w.health = 0;
-    w.redraw();
-    while (screenOf(w) == Screen::LevelEnd)
-        w.finalRedraw();
+    flyOff(w);
     QCOMPARE(screenOf(w), Screen::Credits);
     pressOnLabel(w, QPoint(800, 300));
     QCOMPARE(screenOf(w), Screen::Menu);

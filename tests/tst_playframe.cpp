@@ -6,12 +6,6 @@
 #include <QtTest>
 
 namespace {
-void startLevel(MainWindow &w, int level)
-{
-    w.levelChaining = level == 4;
-    w.startGame(level);
-}
-
 // A HUD text as the frame should show it over the scenery at offset 0.
 QImage expectedHud(const MainWindow &w, const QString &text, QPointF at)
 {

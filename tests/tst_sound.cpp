@@ -17,6 +17,7 @@ private slots:
     void fireSoundOnTheMenuIsTheLastLevels();
     void theVanishSoundIsMadeOnce();
     void closingWhileTheTrackPlaysStopsItFirst();
+    void closingWithTheTrackStoppedSkipsTheStop();
 };
 
 void SoundTest::eachLevelStartPlaysItsTrack_data()
@@ -40,8 +41,7 @@ void SoundTest::eachLevelStartPlaysItsTrack()
     RecordingProbe probe;
     QVERIFY(w.mediaObject->currentSource().type() == Phonon::MediaSource::Empty
         || w.mediaObject->currentSource().type() == Phonon::MediaSource::Invalid);
-    w.levelChaining = level == 4;
-    w.startGame(level);
+    startLevel(w, level);
     QCOMPARE(probe.events.first(), QStringLiteral("music ") + track);
     QCOMPARE(probe.events.last(), QStringLiteral("play"));
     QCOMPARE(RecordingProbe::baseName(w.mediaObject->currentSource().fileName()), track);
@@ -55,10 +55,7 @@ void SoundTest::chainingReplacesTheTrack()
     MainWindow w;
     w.startGame(1);
     RecordingProbe probe;
-    w.goal = -1;
-    w.redraw();
-    while (w.finalTimer.isActive())
-        w.finalRedraw();
+    flyOff(w);
     QCOMPARE(w.level, 2);
     QVERIFY(probe.events.contains(QStringLiteral("music Stealth.mp3")));
     QCOMPARE(probe.events.last(), QStringLiteral("play"));
@@ -86,9 +83,7 @@ void SoundTest::fireSoundOnTheMenuIsTheLastLevels()
     MainWindow w;
     w.startGame(3);
     w.health = 0;
-    w.redraw();
-    while (w.finalTimer.isActive())
-        w.finalRedraw();
+    flyOff(w);
     RecordingProbe probe;
     pressKey(w, Qt::Key_Space);
     releaseKey(w, Qt::Key_Space);
@@ -119,6 +114,19 @@ void SoundTest::closingWhileTheTrackPlaysStopsItFirst()
     QObject::connect(w->mediaObject, &QObject::destroyed, [&probe] { probe.events << QStringLiteral("player deleted"); });
     delete w;
     QCOMPARE(probe.events, (QStringList { QStringLiteral("stop"), QStringLiteral("player deleted") }));
+}
+
+void SoundTest::closingWithTheTrackStoppedSkipsTheStop()
+{
+    auto *w = new MainWindow;
+    w->startGame(1);
+    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::PlayingState, 10000);
+    w->mediaObject->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::StoppedState, 10000);
+    RecordingProbe probe;
+    QObject::connect(w->mediaObject, &QObject::destroyed, [&probe] { probe.events << QStringLiteral("player deleted"); });
+    delete w;
+    QCOMPARE(probe.events, QStringList { QStringLiteral("player deleted") });
 }
 
 QTEST_MAIN(SoundTest)

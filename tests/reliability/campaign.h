@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gamefixture.h"
+
+#include <QPoint>
+#include <QString>
+#include <QtGlobal>
+
+// A press inside the menu panel that starts the given level (1, 2 or 3).
+QPoint bandPoint(int level);
+
+// How one campaign ended. An empty `broken` means every frame kept the
+// game's invariants and the campaign came back to the menu.
+struct CampaignOutcome {
+    QString broken;
+    int frames = 0;
+    int levelsPlayed = 0;
+    int highestLevel = 0;
+    int finalScore = 0;
+    int finalHealth = 0;
+    bool survived() const { return finalHealth > 0; }
+};
+
+struct CampaignPlan {
+    quint32 seed = 1;
+    ScriptedPlayer::Style style = ScriptedPlayer::Aiming;
+    int firstLevel = 1;
+    // Zero plays every wave in full; otherwise each level is cut to about this
+    // many play frames by lowering its goal when it starts.
+    int framesPerLevel = 0;
+    // Raises the score when the night level starts, so that its end opens the
+    // final level even when the waves are cut short.
+    bool openFinalLevel = false;
+};
+
+// One campaign as the player sees it: a new window, a press on the menu, the
+// scripted player until the credits show, a press back to the menu.
+CampaignOutcome playCampaign(const CampaignPlan &plan);
+
+// Bytes the program holds on its heap right now, as its allocator counts them.
+qint64 liveHeapBytes();
+// Resident memory of the process in bytes.
+qint64 residentBytes();
