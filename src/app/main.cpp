@@ -9,6 +9,8 @@ int main(int argc, char *argv[])
     // Keeps the window at its size in logical pixels on high-density screens.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
+    // Lets Wayland desktops match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));
     int result = 0;
     {
         MainWindow window;

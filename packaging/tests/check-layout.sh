@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks an installed tree: program, launcher, sounds, desktop entry, metainfo
+# and icons, each where the desktop and the launcher expect it.
+# Usage: check-layout.sh INSTALLED_PREFIX
+# The install folders come from the environment (AEROLUME_BINDIR and friends).
+set -uo pipefail
+prefix=$1
+: "${AEROLUME_APP_ID:?}" "${AEROLUME_BINDIR:?}" "${AEROLUME_PROGRAM_DIR:?}"
+: "${AEROLUME_DATA_DIR:?}" "${AEROLUME_SHARE_DIR:?}"
+
+sounds=(
+    Sorlabelles.mp3 Stealth.mp3 Moon.mp3 Sun.mp3
+    Love.wav Lightning.wav Nightmare.wav Daymare.wav Vanish.wav
+)
+icon_sizes=(32 48 128)
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Checks that `file` describes PATH with text matching the extended regex.
+expect_kind() {
+    local path=$1 pattern=$2 description
+    if [[ ! -f "$path" ]]; then
+        fail "missing $path"
+        return
+    fi
+    description=$(file -b "$path")
+    [[ "$description" =~ $pattern ]] || fail "$path is '$description', expected /$pattern/"
+}
+
+expect_executable() {
+    [[ -x "$1" ]] || fail "$1 is not executable"
+}
+
+program="$prefix/$AEROLUME_PROGRAM_DIR/aerolume"
+launcher="$prefix/$AEROLUME_BINDIR/aerolume"
+sfx="$prefix/$AEROLUME_DATA_DIR/Sfx"
+share="$prefix/$AEROLUME_SHARE_DIR"
+
+expect_kind "$program" '^ELF (32|64)-bit LSB (pie )?executable'
+expect_executable "$program"
+expect_kind "$launcher" 'shell script'
+expect_executable "$launcher"
+
+for sound in "${sounds[@]}"; do
+    case $sound in
+        *.mp3) expect_kind "$sfx/$sound" 'MPEG ADTS, layer III|Audio file with ID3' ;;
+        *.wav) expect_kind "$sfx/$sound" 'WAVE audio, Microsoft PCM, (8|16) bit' ;;
+    esac
+done
+shipped=$(find "$sfx" -type f 2>/dev/null | wc -l)
+[[ $shipped -eq ${#sounds[@]} ]] || fail "$sfx holds $shipped files, expected ${#sounds[@]}"
+
+expect_kind "$share/applications/$AEROLUME_APP_ID.desktop" 'text'
+expect_kind "$share/metainfo/$AEROLUME_APP_ID.metainfo.xml" 'XML'
+for size in "${icon_sizes[@]}"; do
+    expect_kind "$share/icons/hicolor/${size}x${size}/apps/$AEROLUME_APP_ID.png" \
+        "^PNG image data, $size x $size,"
+done
+
+# The desktop entry and the metainfo must agree once installed side by side.
+appstreamcli validate-tree --no-net --strict "$prefix" >/dev/null || {
+    appstreamcli validate-tree --no-net --strict "$prefix"
+    fail "appstreamcli validate-tree rejects $prefix"
+}
+
+if [[ $failures -gt 0 ]]; then
+    echo "$failures problem(s) in $prefix"
+    exit 1
+fi
+echo "layout of $prefix is complete"
