@@ -1,0 +1,213 @@
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private PulseAudio server with a null sink, and recordings of what it plays."""
+
+import array
+import math
+import os
+import subprocess
+import threading
+import time
+import wave
+
+from desktop import TestEnvironmentError, spawn, stop, wait_until
+
+SAMPLE_RATE = 44100
+CHANNELS = 2
+SAMPLE_BYTES = 2
+FRAME_BYTES = CHANNELS * SAMPLE_BYTES
+BYTES_PER_SECOND = SAMPLE_RATE * FRAME_BYTES
+STREAM_FORMAT = ["--raw", "--format=s16le", "--rate=%d" % SAMPLE_RATE, "--channels=%d" % CHANNELS]
+# A short latency keeps the null sink from rendering seconds ahead of the clock,
+# which would let short sounds arrive late or not at all.
+STREAM_LATENCY = "--latency-msec=20"
+SINK = "null"
+SILENT_SAMPLES = "/dev/zero"
+SERVER_START_SECONDS = 10.0
+READ_CHUNK_BYTES = 4096
+# sox reports digital silence as -inf; anything this low is silence too.
+SILENCE_DB = -120.0
+FULL_SCALE = 32768
+UNIX_SOCKET_PATH_LIMIT = 108
+
+
+class PulseServer:
+    """pulseaudio on a runtime folder of its own, playing into a null sink nobody hears."""
+
+    def __init__(self, workdir, base_env):
+        runtime = os.path.join(workdir, "pulse-runtime")
+        socket = os.path.join(runtime, "native")
+        if len(socket.encode()) >= UNIX_SOCKET_PATH_LIMIT:
+            raise TestEnvironmentError("the audio server's socket path is too long for a Unix socket: %s "
+                                       "(build in a folder with a shorter path)" % socket)
+        home = os.path.join(workdir, "pulse-home")
+        for folder in (runtime, home):
+            os.makedirs(folder, exist_ok=True)
+        os.chmod(runtime, 0o700)
+        self.workdir = workdir
+        self.client_env = {"PULSE_RUNTIME_PATH": runtime, "PULSE_SERVER": "unix:" + socket}
+        # A home of its own keeps the server's cookie and state out of the user's.
+        self.env = dict(base_env, HOME=home, PULSE_STATE_PATH=os.path.join(workdir, "pulse-state"),
+                        **self.client_env)
+        self.daemon = None
+        self.keep_alive = None
+        self._silence = None
+
+    def start(self):
+        self.daemon = spawn(["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+                             "--load=module-null-sink sink_name=%s" % SINK,
+                             "--load=module-native-protocol-unix", "--log-target=stderr"],
+                            self.env, os.path.join(self.workdir, "pulseaudio.log"))
+        try:
+            wait_until(self._answers, SERVER_START_SECONDS, "pulseaudio to accept clients")
+        except AssertionError as error:
+            raise TestEnvironmentError("the audio server did not start (see pulseaudio.log): %s" % error)
+        # A silent stream of our own makes the sink render at the pace of the clock.
+        self._silence = open(SILENT_SAMPLES, "rb")
+        self.keep_alive = spawn(["pacat", "--playback", "--device=" + SINK, STREAM_LATENCY] + STREAM_FORMAT,
+                                self.env, os.path.join(self.workdir, "pacat.log"), stdin=self._silence)
+        wait_until(self._keep_alive_playing, SERVER_START_SECONDS, "the silent stream to play")
+        return self
+
+    def _answers(self):
+        if self.daemon.poll() is not None:
+            raise TestEnvironmentError("pulseaudio exited with status %d (see pulseaudio.log)"
+                                       % self.daemon.returncode)
+        return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
+
+    def _keep_alive_playing(self):
+        if self.keep_alive.poll() is not None:
+            raise TestEnvironmentError("pacat exited with status %d" % self.keep_alive.returncode)
+        inputs = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=self.env,
+                                capture_output=True, text=True).stdout
+        return bool(inputs.strip())
+
+    def stop(self):
+        stop(self.keep_alive)
+        stop(self.daemon)
+        if self._silence is not None:
+            self._silence.close()
+
+    def record(self, seconds):
+        return Recording(self, seconds).start()
+
+
+class Recording:
+    """A fixed length of the sink's monitor, read as it plays."""
+
+    def __init__(self, server, seconds):
+        self.server = server
+        self.wanted = int(seconds * SAMPLE_RATE) * FRAME_BYTES
+        self.data = bytearray()
+        self.origin = None
+        self.process = None
+        self.reader = None
+
+    def start(self):
+        self.process = spawn(["parec", "--device=%s.monitor" % SINK, STREAM_LATENCY] + STREAM_FORMAT,
+                             self.server.env, os.path.join(self.server.workdir, "parec.log"),
+                             stdout=subprocess.PIPE)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        wait_until(lambda: self.origin is not None or not self.reader.is_alive(), SERVER_START_SECONDS,
+                   "the first recorded sound")
+        if self.origin is None:
+            raise TestEnvironmentError("parec gave no sound from the null sink")
+        return self
+
+    def _read(self):
+        while len(self.data) < self.wanted:
+            chunk = self.process.stdout.read1(READ_CHUNK_BYTES)
+            if not chunk:
+                break
+            if self.origin is None:
+                # The first chunk ends about now: its first frame played that long ago.
+                self.origin = time.monotonic() - len(chunk) / BYTES_PER_SECOND
+            self.data += chunk
+
+    def seconds_at(self, moment):
+        """Where a moment of the monotonic clock falls in the recording."""
+        return moment - self.origin
+
+    def wait_for_sound(self, after, threshold_db, step, timeout, what):
+        """Where in the recording sound first rises above the threshold after `after` seconds,
+        watched as the recording grows."""
+        wait_until(lambda: onset(self.data, after, threshold_db, step) is not None, timeout, what)
+        return onset(self.data, after, threshold_db, step)
+
+    def finish(self, timeout):
+        self.reader.join(timeout)
+        stop(self.process)
+        if len(self.data) < self.wanted:
+            raise TestEnvironmentError("the recording stopped after %.2f of %.2f s"
+                                       % (len(self.data) / BYTES_PER_SECOND, self.wanted / BYTES_PER_SECOND))
+        del self.data[self.wanted:]
+        return self
+
+    def save_wav(self, path):
+        with wave.open(path, "wb") as out:
+            out.setnchannels(CHANNELS)
+            out.setsampwidth(SAMPLE_BYTES)
+            out.setframerate(SAMPLE_RATE)
+            out.writeframes(bytes(self.data))
+        return path
+
+
+def sox_levels(wav_path, start, length):
+    """RMS and peak level in dB (full scale) of a stretch of a WAV file, as sox measures them."""
+    report = subprocess.run(["sox", wav_path, "-n", "trim", "%.3f" % start, "%.3f" % length, "stats"],
+                            check=True, capture_output=True, text=True).stderr
+    levels = {}
+    for line in report.splitlines():
+        for name, key in (("RMS lev dB", "rms"), ("Pk lev dB", "peak")):
+            if line.startswith(name):
+                overall = line[len(name):].split()[0]
+                levels[key] = SILENCE_DB if overall == "-inf" else max(float(overall), SILENCE_DB)
+    if set(levels) != {"rms", "peak"}:
+        raise TestEnvironmentError("cannot read sox stats:\n" + report)
+    return levels
+
+
+def _samples(data):
+    samples = array.array("h")
+    samples.frombytes(bytes(data))
+    return samples
+
+
+def rms_db(data, start, length):
+    """RMS level in dB (full scale) of raw recorded sound from `start` for `length` seconds."""
+    samples = _samples(data[int(start * SAMPLE_RATE) * FRAME_BYTES:int((start + length) * SAMPLE_RATE) * FRAME_BYTES])
+    if not samples:
+        return SILENCE_DB
+    mean_square = sum(s * s for s in samples) / len(samples) / FULL_SCALE ** 2
+    return max(SILENCE_DB, 10 * math.log10(mean_square)) if mean_square else SILENCE_DB
+
+
+def onset(data, start, threshold_db, step):
+    """The first moment from `start` on at which a `step`-long stretch is louder than the threshold."""
+    at = start
+    while (at + step) * BYTES_PER_SECOND <= len(data):
+        if rms_db(data, at, step) > threshold_db:
+            return at
+        at += step
+    return None
+
+
+def envelope(data, start, windows, step):
+    return [rms_db(data, start + i * step, step) for i in range(windows)]
+
+
+def decoded(path, seconds):
+    """The first seconds of a sound file, decoded by sox into the recording's own format."""
+    return subprocess.run(["sox", path, "-t", "raw", "-r", str(SAMPLE_RATE), "-c", str(CHANNELS),
+                           "-b", str(8 * SAMPLE_BYTES), "-e", "signed-integer", "-", "trim", "0", str(seconds)],
+                          check=True, capture_output=True).stdout
+
+
+def correlation(a, b):
+    mean_a, mean_b = sum(a) / len(a), sum(b) / len(b)
+    spread_a = math.sqrt(sum((x - mean_a) ** 2 for x in a))
+    spread_b = math.sqrt(sum((y - mean_b) ** 2 for y in b))
+    if not spread_a or not spread_b:
+        return 0.0
+    return sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b)) / (spread_a * spread_b)

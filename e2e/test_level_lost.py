@@ -1,0 +1,70 @@
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Level 1 lost on purpose: the bar empties, the hero flies off, the credits show, a press
+leads back to the menu, and the next press starts a level."""
+
+import time
+import unittest
+
+from game import (BAND_CENTRE, BAND_ROW, HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, Artefacts, GameSession,
+                  hud_text_pixels, picture, scenery_level, share_like_picture, shown_level, shows_menu)
+from playfield import outline_faults, read_health
+
+LEVEL = 1
+FULL_HEALTH = 5
+# Five enemies must get past; the last of a level-1 wave is past after about 175 s.
+LOSS_SECONDS = 200.0
+POLL_SECONDS = 0.5
+CREDITS_MIN_SHARE = 0.9
+# "final score" is written at (100, 200) in the score's colour.
+FINAL_SCORE_BOX = (100, 175, 160, 30)
+NEXT_LEVEL = 2
+
+
+class LevelLostTest(unittest.TestCase):
+    def test_lost_level_ends_in_the_credits(self):
+        artefacts = Artefacts("level_lost")
+        with GameSession(artefacts) as session:
+            session.start_level(LEVEL)
+            looks = self._play_until_credits(session)
+            healths = [health for kind, health in looks if kind == "play"]
+            print("looks:", " ".join(kind if health is None else str(health) for kind, health in looks))
+            self.assertEqual(healths[0], FULL_HEALTH)
+            self.assertEqual(healths, sorted(healths, reverse=True), "health went up")
+            self.assertNotIn(None, healths, "a play frame showed no health's width and colour")
+            self.assertIn("fly-off", [kind for kind, _ in looks], "no fly-off seen before the credits")
+            self.assertNotIn("other", [kind for kind, _ in looks], "a look showed neither play, fly-off nor credits")
+
+            credits = session.scene("credits")
+            self.assertGreaterEqual(hud_text_pixels(credits, FINAL_SCORE_BOX), HUD_TEXT_MIN_PIXELS,
+                                    "no final score written on the credits")
+            session.press_label(BAND_CENTRE[LEVEL], BAND_ROW)
+            session.wait_for_scene(shows_menu, "the menu after a press on the credits")
+            session.choose_band(NEXT_LEVEL)
+            session.wait_for_scene(lambda scene: shown_level(scene) == NEXT_LEVEL, "a level started from the menu")
+
+    def _play_until_credits(self, session):
+        """What each look at the scene showed, as (kind, health) from the first look to the credits."""
+        looks = []
+        deadline = time.monotonic() + LOSS_SECONDS
+        while time.monotonic() < deadline:
+            scene = session.scene("losing")
+            looks.append(self._kind_of(scene))
+            if looks[-1][0] == "credits":
+                return looks
+            time.sleep(POLL_SECONDS)
+        self.fail("no credits within %.0f s; looks: %s" % (LOSS_SECONDS, looks))
+
+    def _kind_of(self, scene):
+        if share_like_picture(scene, picture("Credits.png")) >= CREDITS_MIN_SHARE:
+            return "credits", None
+        if scenery_level(scene) != LEVEL:
+            return "other", None
+        # The fly-off shows the frozen scene, the hero and the score, but neither goal nor bar.
+        if hud_text_pixels(scene, HUD_GOAL_BOX) < HUD_TEXT_MIN_PIXELS and len(outline_faults(scene)) > 0:
+            return "fly-off", None
+        return "play", read_health(scene, FULL_HEALTH)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
