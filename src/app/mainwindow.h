@@ -133,7 +133,7 @@ private:
     QTimer *moveTimerFor(int key);
     void releaseHeldKeys();
     // src/play
-    void drawBackground(const QPixmap &background);
+    void beginFrameOn(const QPixmap &background);
     void addStar();
     void drawPlayfield();
     void drawBeam();

@@ -23,10 +23,9 @@ constexpr int NightmareLevel = 3;
 void MainWindow::finalRedraw()
 {
     pen.setColor(Hud::textColour());
-    painter.begin(frameBuffer);
+    beginFrameOn(starImage ? QPixmap::fromImage(*starImage) : *sceneryPixmap);
     painter.setPen(pen);
     painter.setFont(*scoreFont);
-    drawBackground(starImage ? QPixmap::fromImage(*starImage) : *sceneryPixmap);
     painter.drawPixmap(QRectF(heroDrawX, heroDrawY, heroWidth, heroHeight), *heroPixmap, QRectF());
     drawScoreText();
     if (firing)

@@ -21,14 +21,13 @@ void MainWindow::redraw()
     if (sceneryOffset == -sceneWidth)
         sceneryOffset = 0;
 
-    painter.begin(frameBuffer);
-    painter.setFont(*scoreFont);
     if (starImage) {
         addStar();
-        drawBackground(QPixmap::fromImage(*starImage));
+        beginFrameOn(QPixmap::fromImage(*starImage));
     } else {
-        drawBackground(*sceneryPixmap);
+        beginFrameOn(*sceneryPixmap);
     }
+    painter.setFont(*scoreFont);
     drawPlayfield();
     pen.setColor(Hud::textColour());
     painter.setPen(pen);
@@ -49,10 +48,16 @@ void MainWindow::stopPlay()
     finalTimer.start();
 }
 
-// Two copies side by side cover the scene at every offset from 0 to just
-// above minus its width.
-void MainWindow::drawBackground(const QPixmap &background)
+// Opens the painter on the frame buffer and paints the background: two copies
+// side by side cover the scene at every offset from 0 to just above minus its width.
+void MainWindow::beginFrameOn(const QPixmap &background)
 {
+    // The label keeps a shallow copy of the frame it shows, so painting into the
+    // shared buffer would first copy all of it. An opaque background covers every
+    // pixel of that copy, so a fresh buffer of the same size does as well.
+    if (!frameBuffer->isDetached() && !background.isNull() && !background.hasAlphaChannel())
+        *frameBuffer = QPixmap(frameBuffer->size());
+    painter.begin(frameBuffer);
     painter.drawPixmap(QRectF(sceneryOffset, 0, sceneWidth, sceneHeight), background, QRectF());
     painter.drawPixmap(QRectF(sceneryOffset + sceneWidth, 0, sceneWidth, sceneHeight), background, QRectF());
 }

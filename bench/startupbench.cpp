@@ -1,0 +1,133 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Start-up to the first frame on screen, started the way the game's main()
+// starts, for the game's window and for a plain window with a label.
+// Usage: aerolume_bench_startup game|plain|phonon [START_EPOCH_SECONDS]
+//   START_EPOCH_SECONDS  the launching shell's $EPOCHREALTIME, so that the time
+//                        before main() (loading the libraries) is counted too
+// "phonon" times the music objects alone: the first creation loads the back end.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <phonon/AudioOutput>
+#include <phonon/MediaObject>
+
+namespace {
+constexpr int WindowWidth = 1050;
+constexpr int WindowHeight = 680;
+constexpr int LabelWidth = 1028;
+constexpr int LabelHeight = 658;
+
+double epochSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double millisecondsSince(double epoch)
+{
+    return (epochSeconds() - epoch) * 1e3;
+}
+
+// Stops the program once the watched label has painted its first frame and
+// that paint has been flushed to the screen.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget *label, double startEpoch)
+        : startEpoch(startEpoch)
+    {
+        label->installEventFilter(this);
+    }
+
+    double shownAfterMs = 0.0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && shownAfterMs == 0.0) {
+            QTimer::singleShot(0, this, [this] {
+                shownAfterMs = millisecondsSince(startEpoch);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    double startEpoch;
+};
+
+std::unique_ptr<QMainWindow> plainWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setFixedSize(WindowWidth, WindowHeight);
+    auto *label = new QLabel(window.get());
+    label->setFixedSize(LabelWidth, LabelHeight);
+    window->setCentralWidget(label);
+    return window;
+}
+
+int timeMusicObjects(double startEpoch)
+{
+    QElapsedTimer clock;
+    for (const char *round : { "first", "second" }) {
+        clock.start();
+        auto *media = new Phonon::MediaObject;
+        auto *output = new Phonon::AudioOutput(Phonon::MusicCategory);
+        Phonon::createPath(media, output);
+        std::printf("phonon %s MediaObject + AudioOutput + path: %.1f ms\n", round, double(clock.nsecsElapsed()) / 1e6);
+        delete media;
+        delete output;
+    }
+    std::printf("phonon process start to done: %.1f ms\n", millisecondsSince(startEpoch));
+    return 0;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    const double mainEpoch = epochSeconds();
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString mode = arguments.value(1);
+    bool haveStart = false;
+    const double given = arguments.value(2).toDouble(&haveStart);
+    const double startEpoch = haveStart ? given : mainEpoch;
+    const double appReadyMs = millisecondsSince(startEpoch);
+
+    if (mode == QLatin1String("phonon"))
+        return timeMusicObjects(startEpoch);
+    if (mode != QLatin1String("game") && mode != QLatin1String("plain")) {
+        std::fprintf(stderr, "usage: %s game|plain|phonon [START_EPOCH_SECONDS]\n", argv[0]);
+        return 2;
+    }
+
+    std::unique_ptr<QMainWindow> window;
+    QWidget *label = nullptr;
+    if (mode == QLatin1String("game")) {
+        auto game = std::make_unique<MainWindow>();
+        label = game->ui->label;
+        window = std::move(game);
+    } else {
+        window = plainWindow();
+        label = window->centralWidget();
+    }
+    const double constructedMs = millisecondsSince(startEpoch);
+    FirstPaintWatch watch(label, startEpoch);
+    window->show();
+    app.exec();
+    std::printf("%s: main %.1f  app %.1f  window %.1f  first frame %.1f ms after process start\n",
+        qPrintable(mode), (mainEpoch - startEpoch) * 1e3, appReadyMs, constructedMs, watch.shownAfterMs);
+    return 0;
+}
