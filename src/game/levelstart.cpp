@@ -72,24 +72,24 @@ void MainWindow::releaseLevelObjects()
 
 void MainWindow::loadLevel()
 {
-    const LevelSpec &spec = levelSpec(level);
+    const LevelSpec &row = levelSpec(level);
     // Resolved against the working directory now: the player only follows
     // absolute file addresses.
-    const QString musicPath = QFileInfo(QString::fromLatin1(spec.musicFile)).absoluteFilePath();
+    const QString musicPath = QFileInfo(QString::fromLatin1(row.musicFile)).absoluteFilePath();
     musicSource = new Phonon::MediaSource(QUrl::fromLocalFile(musicPath));
-    shotSound = new QSound(QString::fromLatin1(spec.fireSoundFile));
-    heroPixmap = new QPixmap(QString::fromLatin1(spec.heroPicture));
-    beamPixmap = new QPixmap(QString::fromLatin1(spec.beamPicture));
-    if (spec.sceneryPicture) {
-        sceneryPixmap = new QPixmap(QString::fromLatin1(spec.sceneryPicture));
+    shotSound = new QSound(QString::fromLatin1(row.fireSoundFile));
+    heroPixmap = new QPixmap(QString::fromLatin1(row.heroPicture));
+    beamPixmap = new QPixmap(QString::fromLatin1(row.beamPicture));
+    if (row.sceneryPicture) {
+        sceneryPixmap = new QPixmap(QString::fromLatin1(row.sceneryPicture));
     } else {
         starImage = new QImage(sceneWidth, sceneHeight, QImage::Format_RGB32);
         starImage->fill(Qt::black);
     }
     heroWidth = heroPixmap->width();
     heroHeight = heroPixmap->height();
-    heroSpeed = spec.heroSpeed;
-    scrollSpeed = spec.scrollSpeed;
-    enemyCount = spec.enemyCount;
-    health = spec.health;
+    heroSpeed = row.heroSpeed;
+    scrollSpeed = row.scrollSpeed;
+    enemyCount = row.enemyCount;
+    health = row.health;
 }
