@@ -76,7 +76,9 @@ void MainWindow::loadEnemyPictures()
 
 void MainWindow::createScoreFont()
 {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(ScoreFontFile));
+    // The font database belongs to the application: registering the font again
+    // for every new window would keep one more copy of it each time.
+    static const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(ScoreFontFile));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     // Without a family from the embedded font the score still shows, in the
     // application's own font.

@@ -24,9 +24,6 @@ constexpr int FrameLimitPerLevel = 6000;
 constexpr int MostLevelsPerCampaign = 4;
 constexpr int MenuPressRow = 300;
 constexpr int BandCentres[] = { 170, 510, 850 };
-constexpr int NightLevel = 3;
-// One hit frame above what the night level needs to open the final level.
-constexpr int FinalLevelOpeningScore = 10005;
 
 struct CampaignRun {
     MainWindow &window;
@@ -84,10 +81,7 @@ struct CampaignRun {
 };
 }
 
-QPoint bandPoint(int level)
-{
-    return QPoint(BandCentres[level - 1], MenuPressRow);
-}
+QPoint bandPoint(int level) { return QPoint(BandCentres[level - 1], MenuPressRow); }
 
 CampaignOutcome playCampaign(const CampaignPlan &plan)
 {

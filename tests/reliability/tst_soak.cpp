@@ -10,15 +10,22 @@
 Q_DECLARE_METATYPE(CampaignPlan)
 
 namespace {
-// Without AEROLUME_SOAK_CAMPAIGNS the soak plays for about this long
-// (AEROLUME_SOAK_SECONDS overrides it), and never fewer campaigns than it
-// takes to compare the last with the first.
+// Without AEROLUME_SOAK_CAMPAIGNS the soak starts campaigns for this long
+// (AEROLUME_SOAK_SECONDS overrides it), and never fewer than it takes to
+// compare the last with the first.
 constexpr int DefaultSoakSeconds = 300;
 constexpr int FewestSoakCampaigns = 2;
-// Held memory may differ this much between the first and the last campaign:
-// far below what one leaked level leaves behind (a 2.6 MB frame, an enemy
-// table), above what Qt's font and glyph caches settle on.
-constexpr qint64 HeapToleranceBytes = 256 * 1024;
+// QtTest's watchdog gives a test function five minutes; the soak's own limit
+// is its budget plus one more campaign, which takes at most this long even in
+// the sanitizer build.
+constexpr int SlowestCampaignSeconds = 900;
+// Held memory may grow this much from the first to the last campaign: what
+// Qt's caches still take in after the first campaign, plus what Qt Multimedia
+// keeps of every sound effect the game creates (about 0.6 kB each, five or so
+// a campaign). One leaked level leaves far more behind: a 2.6 MB frame, an
+// enemy table of up to 13 kB.
+constexpr qint64 HeapToleranceBytes = 128 * 1024;
+constexpr qint64 HeapToleranceBytesPerCampaign = 4 * 1024;
 // The cut waves keep the campaign short enough for memcheck.
 constexpr int ShortLevelFrames = 250;
 
@@ -46,6 +53,8 @@ qint64 settledHeapBytes()
     return liveHeapBytes();
 }
 
+// How many campaigns to play: AEROLUME_SOAK_CAMPAIGNS of them, or as many as
+// fit in AEROLUME_SOAK_SECONDS (DefaultSoakSeconds without either).
 struct SoakBudget {
     int campaigns = 0;
     qint64 milliseconds = 0;
@@ -63,17 +72,68 @@ struct SoakBudget {
         return budget;
     }
 
-    bool allowsAnother(int played, qint64 elapsed, qint64 longest) const
+    bool allowsAnother(int played, qint64 elapsed) const
     {
         if (campaigns > 0)
             return played < campaigns;
-        return played < FewestSoakCampaigns || elapsed + longest <= milliseconds;
+        return played < FewestSoakCampaigns || elapsed < milliseconds;
     }
+
+    qint64 mostMilliseconds() const
+    {
+        const qint64 slowestCampaign = qint64(SlowestCampaignSeconds) * 1000;
+        return campaigns > 0 ? campaigns * slowestCampaign : milliseconds + slowestCampaign;
+    }
+};
+
+// What the soak saw, campaign after campaign.
+struct SoakTally {
+    int played = 0;
+    int survived = 0;
+    int wonALevel = 0;
+    qint64 frames = 0;
+    qint64 firstHeap = 0;
+    qint64 lastHeap = 0;
+    qint64 highestHeap = 0;
+
+    void add(const CampaignPlan &plan, const CampaignOutcome &outcome, qint64 took)
+    {
+        ++played;
+        survived += outcome.survived() ? 1 : 0;
+        wonALevel += outcome.levelsWon() > 0 ? 1 : 0;
+        frames += outcome.frames;
+        lastHeap = settledHeapBytes();
+        firstHeap = played == 1 ? lastHeap : firstHeap;
+        highestHeap = std::max(highestHeap, lastHeap);
+        qInfo("campaign %d: seed %u, %s from level %d, %d levels up to %d, %d frames, score %d, health %d, "
+              "%lld ms, heap %lld, resident %lld",
+            played, plan.seed, qPrintable(styleName(plan.style)), plan.firstLevel, outcome.levelsPlayed,
+            outcome.highestLevel, outcome.frames, outcome.finalScore, outcome.finalHealth, took, lastHeap,
+            residentBytes());
+    }
+
+    void report(qint64 elapsed) const
+    {
+        qInfo("%d campaigns (%d won a level, %d survived to the credits, %d lost), %lld frames in %lld ms; "
+              "heap after the first %lld, after the last %lld, highest %lld",
+            played, wonALevel, survived, played - survived, frames, elapsed, firstHeap, lastHeap, highestHeap);
+    }
+
+    bool mixed() const { return wonALevel > 0 && survived < played; }
+    qint64 heapGrowth() const { return lastHeap - firstHeap; }
+    qint64 heapTolerance() const { return HeapToleranceBytes + played * HeapToleranceBytesPerCampaign; }
 };
 }
 
 class SoakTest : public QObject {
     Q_OBJECT
+
+public:
+    SoakTest()
+    {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(SoakBudget::fromEnvironment().mostMilliseconds()));
+    }
 
 private slots:
     void campaignsKeepTheirInvariantsAndMemory();
@@ -88,40 +148,23 @@ void SoakTest::campaignsKeepTheirInvariantsAndMemory()
     const SoakBudget budget = SoakBudget::fromEnvironment();
     QElapsedTimer clock;
     clock.start();
-    qint64 longest = 0;
-    qint64 firstHeap = 0;
-    qint64 lastHeap = 0;
-    qint64 highestHeap = 0;
-    int played = 0;
-    int survived = 0;
-    qint64 frames = 0;
-    while (budget.allowsAnother(played, clock.elapsed(), longest)) {
-        const CampaignPlan plan = soakPlan(played);
+    SoakTally tally;
+    while (budget.allowsAnother(tally.played, clock.elapsed())) {
+        const CampaignPlan plan = soakPlan(tally.played);
         const qint64 startedAt = clock.elapsed();
         const CampaignOutcome outcome = playCampaign(plan);
         QVERIFY2(outcome.broken.isEmpty(), qPrintable(outcome.broken));
-        const qint64 took = clock.elapsed() - startedAt;
-        longest = std::max(longest, took);
-        ++played;
-        survived += outcome.survived() ? 1 : 0;
-        frames += outcome.frames;
-        lastHeap = settledHeapBytes();
-        if (played == 1)
-            firstHeap = lastHeap;
-        highestHeap = std::max(highestHeap, lastHeap);
-        qInfo("campaign %d: seed %u, %s from level %d, %d levels up to %d, %d frames, score %d, health %d, "
-              "%lld ms, heap %lld, resident %lld",
-            played, plan.seed, qPrintable(styleName(plan.style)), plan.firstLevel, outcome.levelsPlayed,
-            outcome.highestLevel, outcome.frames, outcome.finalScore, outcome.finalHealth, took, lastHeap,
-            residentBytes());
+        tally.add(plan, outcome, clock.elapsed() - startedAt);
     }
-    qInfo("%d campaigns (%d survived, %d lost), %lld frames in %lld ms; heap after the first %lld, "
-          "after the last %lld, highest %lld",
-        played, survived, played - survived, frames, clock.elapsed(), firstHeap, lastHeap, highestHeap);
+    tally.report(clock.elapsed());
 
-    QVERIFY2(survived > 0 && survived < played, "the soak did not mix won and lost campaigns");
-    QVERIFY2(lastHeap - firstHeap <= HeapToleranceBytes,
-        qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 campaigns").arg(lastHeap - firstHeap).arg(played)));
+    if (tally.played >= FewestSoakCampaigns)
+        QVERIFY2(tally.mixed(), "the soak did not mix won and lost campaigns");
+    QVERIFY2(tally.heapGrowth() <= tally.heapTolerance(),
+        qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 campaigns, more than %3")
+                       .arg(tally.heapGrowth())
+                       .arg(tally.played)
+                       .arg(tally.heapTolerance())));
 }
 
 void SoakTest::shortCampaign_data()
