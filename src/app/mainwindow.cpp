@@ -30,7 +30,7 @@ MainWindow::MainWindow(QWidget *parent)
     GameRandom::seed(quint32(QDateTime::currentSecsSinceEpoch()));
     wireTimers();
     pen.setWidth(1);
-    vanishSound = new QSound(QString::fromLatin1(VanishSoundFile));
+    vanishSound = createEffect(QString::fromLatin1(VanishSoundFile));
     loadEnemyPictures();
     createScoreFont();
     createMusicPath();

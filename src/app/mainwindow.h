@@ -144,6 +144,7 @@ private:
     void chainToLevel(int nextLevel);
     // src/sound
     void createMusicPath();
+    QSound *createEffect(const QString &fileName);
     void switchMusic();
     void playEffect(QSound *sound);
     void stopMusicIfPlaying();

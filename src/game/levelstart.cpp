@@ -77,7 +77,7 @@ void MainWindow::loadLevel()
     // absolute file addresses.
     const QString musicPath = QFileInfo(QString::fromLatin1(row.musicFile)).absoluteFilePath();
     musicSource = new Phonon::MediaSource(QUrl::fromLocalFile(musicPath));
-    shotSound = new QSound(QString::fromLatin1(row.fireSoundFile));
+    shotSound = createEffect(QString::fromLatin1(row.fireSoundFile));
     heroPixmap = new QPixmap(QString::fromLatin1(row.heroPicture));
     beamPixmap = new QPixmap(QString::fromLatin1(row.beamPicture));
     if (row.sceneryPicture) {

@@ -195,8 +195,11 @@ void SoundFaultTest::playLevelSilently(int level, const QString &soundAsked)
     QVERIFY(!w.enemies[0].alive);
     QCOMPARE(shownFrame(w).pixelColor(HealthBarTopEdge), HealthBarOutline);
     if (!soundAsked.isEmpty()) {
+        // An effect whose file is cut short is made without a source, so that
+        // deleting it cannot hang; it is still asked to play.
         const bool asked = probe.events.contains(QStringLiteral("effect ") + soundAsked)
-            || probe.events.contains(QStringLiteral("music ") + soundAsked);
+            || probe.events.contains(QStringLiteral("music ") + soundAsked)
+            || (soundAsked.endsWith(QLatin1String(".wav")) && probe.events.contains(QStringLiteral("effect ")));
         QVERIFY2(asked, qPrintable(probe.events.join(QStringLiteral(", "))));
     }
     releaseKey(w, Qt::Key_Space);
