@@ -8,7 +8,7 @@ from itertools import combinations, product
 
 from gametest import GameTestCase
 from harness.game import HERO_START, TICK_SECONDS
-from harness.geometry import BAND_CENTRE, BAND_ROW
+from harness.geometry import BAND_CENTRE, BAND_ROW, SCENE_SIZE
 from harness.readers import (SCENERY, black_share, mean_colour, picture, scenery_share, shown_level, shows_hud,
                              shows_menu, star_count)
 
@@ -23,7 +23,8 @@ BAND_PRESSES = (
     ("right of the picture, still on the label", 1027, 320, LEFT_BUTTON, 3),
 )
 # Presses on the label's first column, its first row and below the picture's rows.
-IGNORED_PRESSES = ((0, 320), (170, 0), (170, 640), (850, 650))
+IGNORED_PRESSES = ((0, BAND_ROW), (BAND_CENTRE[1], 0), (BAND_CENTRE[1], SCENE_SIZE[1]),
+                   (BAND_CENTRE[3], SCENE_SIZE[1] + 10))
 # A press during play lands on the band of another level.
 OTHER_BAND = {1: 3, 2: 1, 3: 2}
 STEER_SECONDS = 0.25
