@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shots are see-through light: the scenery and the game's own beam lines show through them.
 #include "artsets.h"
 #include "paintkit.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Aerolume emblem: a golden wing of light on a night-blue medallion.
 #include "artsets.h"
 #include "paintkit.h"

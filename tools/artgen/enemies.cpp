@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The enemies are one family of floating eye-orbs; the larger, the spikier and angrier.
 #include "artsets.h"
 #include "paintkit.h"

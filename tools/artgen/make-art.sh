@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds every picture of the game from code: tools/artgen/make-art.sh
 set -eu
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level backdrops. Each is one period of an endless strip: every layer wraps around
 // the scene width, so the two scrolling copies meet without a seam. The middle band
 // stays quiet so the hero and the enemies read clearly, and the top stays dark enough

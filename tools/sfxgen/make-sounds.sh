@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds every Aerolume sound from source into Sfx/ at the project root.
 # Music is encoded to mono MP3 to keep the repository small; effects stay WAV
 # (16-bit PCM) because QSound plays nothing else.

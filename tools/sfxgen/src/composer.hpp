@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a compact description of a piece (key, chords, form, instruments) into
 // a finished mono mix. Melodies are grown from short seeded motifs so every
 // section has its own tune while repeats stay recognisable.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short game effects. Each starts sounding on its very first millisecond,
 // because players fire constantly and any delay feels like input lag.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Note-level instruments. Each one adds a single note into a buffer, so the
 // arranger can layer any number of them without knowing how they sound.
 #pragma once

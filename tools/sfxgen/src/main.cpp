@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every sound of Aerolume into a folder: music as WAV (encoded to MP3
 // by make-sounds.sh) and the effects as final 16-bit WAV files.
 #include <cstdio>
