@@ -8,10 +8,10 @@
 
 namespace sfx {
 
-Buffer loveShot();       // level 1 weapon
-Buffer lightningShot();  // level 2 weapon
-Buffer nightmareShot();  // level 3 weapon
-Buffer daymareShot();    // level 4 weapon
-Buffer vanish();         // an enemy destroyed
+Buffer loveShot(); // level 1 weapon
+Buffer lightningShot(); // level 2 weapon
+Buffer nightmareShot(); // level 3 weapon
+Buffer daymareShot(); // level 4 weapon
+Buffer vanish(); // an enemy destroyed
 
-}  // namespace sfx
+} // namespace sfx
