@@ -52,7 +52,7 @@ QString brokenTimerRule(const MainWindow &w)
 
 QString brokenInvariant(const MainWindow &w)
 {
-    if (w.level < 0 || w.level > 4)
+    if (w.level < 0 || w.level > FinalLevel)
         return QStringLiteral("level %1").arg(w.level);
     if (w.painter.isActive())
         return QStringLiteral("painter left active");
@@ -89,7 +89,7 @@ Screen screenOf(const MainWindow &w)
 
 void startLevel(MainWindow &w, int level)
 {
-    w.levelChaining = level == 4;
+    w.levelChaining = level == FinalLevel;
     w.startGame(level);
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "enemy.h"
+#include "scene.h"
 
 class QFont;
 class QImage;
@@ -78,8 +79,8 @@ public:
     QTimer downTimer;
     QTimer leftTimer;
     QTimer rightTimer;
-    int sceneWidth = 1024;
-    int sceneHeight = 640;
+    int sceneWidth = SceneWidth;
+    int sceneHeight = SceneHeight;
     bool firing = false;
     bool creditsShown = false;
     bool levelChaining = false;

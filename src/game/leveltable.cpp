@@ -3,7 +3,7 @@
 #include "leveltable.h"
 
 namespace {
-const LevelSpec levels[] = {
+const LevelRow levels[] = {
     { ":/prefix/Img/Sorla.png", ":/prefix/Img/LoveBeam.png", ":/prefix/Img/SorlaScenery.png",
         "./Sfx/Sorlabelles.mp3", "./Sfx/Love.wav", 10, 4, 50, 5, 1 },
     { ":/prefix/Img/Kestra.png", ":/prefix/Img/Beam.png", ":/prefix/Img/KestraScenery.png",
@@ -15,7 +15,7 @@ const LevelSpec levels[] = {
 };
 }
 
-const LevelSpec &levelSpec(int level)
+const LevelRow &levelRow(int level)
 {
     return levels[level - FirstLevel];
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 // Everything that differs between the four levels.
-struct LevelSpec {
+struct LevelRow {
     const char *heroPicture;
     const char *beamPicture;
     // Null for the night-sky level, whose background is painted while it plays.
@@ -21,6 +21,12 @@ struct LevelSpec {
 
 constexpr int FirstLevel = 1;
 constexpr int FinalLevel = 4;
+constexpr int LevelCount = FinalLevel - FirstLevel + 1;
+// The last level the menu offers, played under a night sky that gains a star
+// every frame. Its end opens the final level for a score above the threshold;
+// the levels before it chain to the next one.
+constexpr int NightLevel = 3;
+constexpr int FinalLevelScoreThreshold = 10000;
 
-// Levels 1 to 4; the menu offers the first three.
-const LevelSpec &levelSpec(int level);
+// Levels FirstLevel to FinalLevel.
+const LevelRow &levelRow(int level);

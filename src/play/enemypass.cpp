@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "enemypass.h"
 #include "mainwindow.h"
 
 namespace {
-constexpr int DamagePerHitFrame = 5;
-constexpr int ScorePerHitFrame = 5;
 // The enemy's hit window runs from 2 rows above its top to 3 rows short of its bottom.
 constexpr int HitWindowTopMargin = 2;
 constexpr int HitWindowBottomMargin = 3;
