@@ -157,16 +157,15 @@ QImage shownFrame(const MainWindow &w)
     return w.ui->label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+int beamEdgeOf(const MainWindow &w)
+{
+    const BeamEdge edge = beamStyle(levelRow(w.level).beam).edge;
+    return w.heroDrawY + (edge == BeamEdge::Bottom ? w.heroHeight : 0);
+}
+
 int beamLineOf(const MainWindow &w)
 {
-    switch (w.level) {
-    case 1:
-        return w.heroDrawY + w.heroHeight - 9;
-    case 2:
-        return w.heroDrawY + w.heroHeight - 3;
-    default:
-        return w.heroDrawY;
-    }
+    return beamEdgeOf(w) + beamStyle(levelRow(w.level).beam).hitRow;
 }
 
 ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)

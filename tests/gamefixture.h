@@ -76,5 +76,8 @@ private:
     bool fireHeld = false;
 };
 
+// The hero's drawn edge, in scene coordinates, that the beam of the window's
+// level is measured from.
+int beamEdgeOf(const MainWindow &window);
 // The row, in scene coordinates, on which the beam hits for the window's level.
 int beamLineOf(const MainWindow &window);

@@ -14,6 +14,7 @@ class QFont;
 class QImage;
 class QPixmap;
 class QSound;
+struct BeamStyle;
 
 namespace Phonon {
 class AudioOutput;
@@ -139,7 +140,8 @@ private:
     void drawPlayfield();
     void drawBeam();
     void drawScoreText();
-    void drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, int level);
+    int beamEdgeRow(const BeamStyle &style) const;
+    void drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, const BeamStyle &style);
     // src/levelend
     void endLevelSequence();
     void chainToLevel(int nextLevel);
