@@ -60,15 +60,21 @@ void MainWindow::drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam,
 {
     const int right = heroDrawX + heroWidth;
     const int base = beamEdgeRow(style);
+    const int lineStart = right + LineBeamGap;
+    const int lastColumn = sceneWidth - 1;
+    // With the hero's nose past the last column a line would run backwards and
+    // leave a stub there; the pen still takes every colour, as the texts drawn
+    // after the beam inherit the last one.
+    const bool linesOnScene = lineStart <= lastColumn;
     for (int g = 0; g < style.lineGroupCount; ++g) {
         const BeamLineGroup &group = style.lineGroups[g];
         QColor colour;
         colour.setRgb(group.red, group.green, group.blue, group.alpha);
         pen.setColor(colour);
         painter.setPen(pen);
-        for (int r = 0; r < group.rowCount; ++r) {
+        for (int r = 0; r < group.rowCount && linesOnScene; ++r) {
             const int y = base + group.rows[r];
-            const QLine line(right + LineBeamGap, y, sceneWidth - 1, y);
+            const QLine line(lineStart, y, lastColumn, y);
             painter.drawLines(&line, 1);
         }
     }
