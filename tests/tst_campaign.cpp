@@ -61,7 +61,7 @@ void CampaignTest::aimingPlayerReachesTheFinalLevel()
     QVERIFY2(outcome.broken.isEmpty(), qPrintable(outcome.broken));
     QVERIFY(outcome.reachedCredits);
     QCOMPARE(outcome.levelsPlayed, (QVector<int> { 1, 2, 3, 4 }));
-    QVERIFY2(outcome.levelScores[2] > 10000, qPrintable(QString::number(outcome.levelScores[2])));
+    QVERIFY2(outcome.levelScores[2] > FinalLevelScoreThreshold, qPrintable(QString::number(outcome.levelScores[2])));
     QVERIFY2(w.health > 0, qPrintable(QString::number(w.health)));
     pressOnLabel(w, QPoint(500, 300));
     QCOMPARE(screenOf(w), Screen::Menu);

@@ -11,10 +11,6 @@
 // A press inside the menu panel that starts the given level (1, 2 or 3).
 QPoint bandPoint(int level);
 
-constexpr int NightLevel = 3;
-// One hit frame above what the night level needs to open the final level.
-constexpr int FinalLevelOpeningScore = 10005;
-
 // How one campaign ended. An empty `broken` means every frame kept the
 // game's invariants and the campaign came back to the menu.
 struct CampaignOutcome {
