@@ -111,7 +111,7 @@ void EnemyPassTest::edges_data()
     QTest::newRow("escape charged at -scrollSpeed") << 2 << false << heroLeft << QPoint(-s2, 100) << 10 << int(Normal) << 10 << 0 << 1 << -2 * s2;
     QTest::newRow("no escape at 0") << 2 << false << heroLeft << QPoint(0, 100) << 10 << int(Normal) << 10 << 0 << 0 << -s2;
     QTest::newRow("no escape at -scrollSpeed-1") << 2 << false << heroLeft << QPoint(-s2 - 1, 100) << 10 << int(Normal) << 10 << 0 << 0 << -2 * s2 - 1;
-    QTest::newRow("killed while escaping costs nothing") << 2 << true << QPoint(-80, 110) << QPoint(-s2, 100) << 5 << int(Hit) << 0 << 5 << 0 << -2 * s2;
+    QTest::newRow("killed while escaping costs nothing") << 2 << true << QPoint(-200, 110) << QPoint(-s2, 100) << 5 << int(Hit) << 0 << 5 << 0 << -2 * s2;
     QTest::newRow("dead enemy not drawn, still moves") << 2 << true << heroLeft << QPoint(500, 100) << 0 << int(NotDrawn) << 0 << 0 << 0 << 500 - s2;
     QTest::newRow("moves at -199") << 2 << false << heroLeft << QPoint(-199, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -199 - s2;
     QTest::newRow("rests at -200") << 2 << false << heroLeft << QPoint(-200, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -200;
