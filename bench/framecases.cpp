@@ -18,7 +18,6 @@
 namespace {
 constexpr int LabelWidth = 1028;
 constexpr int LabelHeight = 658;
-constexpr int FloorScrollSpeed = 16;
 constexpr int ScoreFontPixelSize = 30;
 const char FloorPicture[] = ":/prefix/Img/SorlaScenery.png";
 const char ScoreFontFile[] = ":/prefix/Fonts/penwhirl.ttf";
@@ -62,7 +61,9 @@ public:
         painter.end();
         if (handToLabel)
             label.setPixmap(frame);
-        offset = offset - FloorScrollSpeed <= -SceneWidth ? 0 : offset - FloorScrollSpeed;
+        // As fast as the fastest level, the final one.
+        const int step = levelRow(FinalLevel).scrollSpeed;
+        offset = offset - step <= -SceneWidth ? 0 : offset - step;
         ++frameCount;
     }
 

@@ -23,18 +23,19 @@ struct BeamCanvas {
     QImage paint(const QPixmap &beam)
     {
         QPainter painter(&canvas);
-        switch (window.level) {
-        case 1:
+        switch (levelRow(window.level).beam) {
+        case Beam::Love:
             window.drawLoveBeam(painter, beam);
             break;
-        case 2:
+        case Beam::Lightning:
             window.drawLightningBeam(window.pen, painter, beam);
             break;
-        case 3:
+        case Beam::Nightmare:
             window.drawNightmareBeam(window.pen, painter, beam);
             break;
-        default:
+        case Beam::Daymare:
             window.drawDaymareBeam(window.pen, painter, beam);
+            break;
         }
         painter.end();
         return canvas.toImage();
