@@ -75,7 +75,7 @@ class SoundTest(GameTestCase):
 
     @classmethod
     def _record(cls, name, fire):
-        with cls.new_game(name) as game:
+        with cls.new_game(name, audio=True) as game:
             # Recording from the menu on: a recorder that joins the sink while the music
             # plays changes the sink's latency, and the music stalls for about a second.
             recording = game.session.record(RECORD_SECONDS)

@@ -149,9 +149,11 @@ class Game:
 class GameSession:
     """A session of its own (see harness.session.Session) with the game started on it,
     from its menu on; a context manager. The session's logs and the game's log go to
-    the artefact sub-folder `name`-desktop."""
+    the artefact sub-folder `name`-desktop. Without `audio` the game reaches no audio
+    server, and its music player runs through its tracks without decoding them in
+    real time; a test that listens asks for the null sink."""
 
-    def __init__(self, artefacts, name="game", key_repeat=False, audio=True, window_manager=True, **game_options):
+    def __init__(self, artefacts, name="game", key_repeat=False, audio=False, window_manager=True, **game_options):
         self.session = Session(artefacts.folder_for(name + "-desktop"), audio=audio, key_repeat=key_repeat,
                                window_manager=window_manager)
         self.game = Game(self.session, artefacts, name, **game_options)
