@@ -340,6 +340,7 @@ void FrameLayersTest::arrowsActDuringTheFlyOff_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("heldFromPlay");
     // Steps of the level's hero speed per tick, besides the flight's own two to the right.
     QTest::addColumn<int>("stepsRight");
     QTest::addColumn<int>("stepsDown");
@@ -351,8 +352,13 @@ void FrameLayersTest::arrowsActDuringTheFlyOff_data()
     };
     for (int level = 1; level <= 4; ++level)
         for (const auto &[name, key, right, down] : keys)
-            QTest::newRow(qPrintable(QStringLiteral("level %1, %2").arg(level).arg(QLatin1String(name))))
-                << level << key << right << down;
+            for (const bool heldFromPlay : { false, true })
+                QTest::newRow(
+                    qPrintable(QStringLiteral("level %1, %2, %3")
+                                   .arg(level)
+                                   .arg(QLatin1String(name))
+                                   .arg(QLatin1String(heldFromPlay ? "held from play" : "pressed in the fly-off"))))
+                    << level << key << heldFromPlay << right << down;
 }
 
 // The move timers run on through the fly-off, and the hero is drawn where they take it.
@@ -360,14 +366,18 @@ void FrameLayersTest::arrowsActDuringTheFlyOff()
 {
     QFETCH(int, level);
     QFETCH(int, key);
+    QFETCH(bool, heldFromPlay);
     QFETCH(int, stepsRight);
     QFETCH(int, stepsDown);
     MainWindow w;
     startLevel(w, level);
     KnownScene scene(w, Ground);
     scene.useSolidHero(HeroColour);
+    if (heldFromPlay)
+        pressKey(w, key);
     endPlay(w);
-    pressKey(w, key);
+    if (!heldFromPlay)
+        pressKey(w, key);
     const int speed = w.heroSpeed;
     for (int frame = 0; frame < 2; ++frame) {
         const QPoint steered(w.heroX, w.heroY);
