@@ -72,7 +72,7 @@ void MainWindow::releaseLevelObjects()
 
 void MainWindow::loadLevel()
 {
-    const LevelSpec &row = levelSpec(level);
+    const LevelRow &row = levelRow(level);
     // Resolved against the working directory now: the player only follows
     // absolute file addresses.
     const QString musicPath = QFileInfo(QString::fromLatin1(row.musicFile)).absoluteFilePath();
