@@ -3,6 +3,7 @@
 #include "framescene.h"
 
 #include <QtTest>
+#include <map>
 
 namespace {
 const QColor Ground(20, 40, 60);
@@ -73,17 +74,19 @@ void BeamHitsTest::hitRowLiesOnTheDrawnBeam_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<HitRow>("rule");
     QTest::addColumn<int>("heroTop");
-    const std::tuple<int, HitRow, const char *> levels[] = {
-        { 1, HitRow::LowestRow, "lowest row of the pictures" },
-        { 2, HitRow::YellowLine, "yellow line" },
-        { 3, HitRow::MiddleRow, "middle line" },
-        { 4, HitRow::MiddleRow, "middle line" },
+    const std::map<Beam, std::pair<HitRow, const char *>> rules = {
+        { Beam::Love, { HitRow::LowestRow, "lowest row of the pictures" } },
+        { Beam::Lightning, { HitRow::YellowLine, "yellow line" } },
+        { Beam::Nightmare, { HitRow::MiddleRow, "middle line" } },
+        { Beam::Daymare, { HitRow::MiddleRow, "middle line" } },
     };
-    for (const auto &[level, rule, where] : levels)
+    for (int level = FirstLevel; level <= FinalLevel; ++level) {
+        const auto &[rule, where] = rules.at(levelRow(level).beam);
         for (const int heroTop : { 300, 123 })
             QTest::newRow(qPrintable(
                 QStringLiteral("level %1, %2, hero at row %3").arg(level).arg(QLatin1String(where)).arg(heroTop)))
                 << level << rule << heroTop;
+    }
 }
 
 // The beam hits on one row of the beam the player sees. It is read off a

@@ -91,7 +91,7 @@ namespace {
 void addLevelRows()
 {
     QTest::addColumn<int>("level");
-    for (int level = 1; level <= 4; ++level)
+    for (int level = FirstLevel; level <= FinalLevel; ++level)
         QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level;
 }
 }
@@ -275,7 +275,7 @@ void FrameLayersTest::nightSkyStarTakesFiveDraws()
 {
     QFETCH(quint32, seed);
     MainWindow w;
-    startLevel(w, 3);
+    startLevel(w, NightLevel);
     KnownScene scene(w, Qt::black);
     constexpr int Frames = 4;
     constexpr int ColourLevels = 256;
@@ -350,7 +350,7 @@ void FrameLayersTest::arrowsActDuringTheFlyOff_data()
         { "up", Qt::Key_Up, 0, -1 },
         { "down", Qt::Key_Down, 0, 1 },
     };
-    for (int level = 1; level <= 4; ++level)
+    for (int level = FirstLevel; level <= FinalLevel; ++level)
         for (const auto &[name, key, right, down] : keys)
             for (const bool heldFromPlay : { false, true })
                 QTest::newRow(
@@ -401,14 +401,18 @@ void FrameLayersTest::firstBeamTakesThePenAsItIs_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<Before>("before");
     QTest::addColumn<int>("firstPenWidth");
-    for (int level = 2; level <= 4; ++level) {
+    for (int level = FirstLevel; level <= FinalLevel; ++level) {
+        // Only the line beams use the pen.
+        if (beamStyle(levelRow(level).beam).lineGroupCount == 0)
+            continue;
         QTest::newRow(qPrintable(QStringLiteral("level %1 first in the program").arg(level)))
             << level << Before::Nothing << 1;
         QTest::newRow(qPrintable(QStringLiteral("level %1 from the menu after a game").arg(level)))
             << level << Before::GameAndMenu << SteadyPenWidth;
+        if (level > FirstLevel)
+            QTest::newRow(qPrintable(QStringLiteral("level %1 chained").arg(level)))
+                << level << Before::Chain << SteadyPenWidth;
     }
-    QTest::newRow("level 2 chained") << 2 << Before::Chain << SteadyPenWidth;
-    QTest::newRow("level 3 chained") << 3 << Before::Chain << SteadyPenWidth;
 }
 
 // A line of width w covers w rows, so the beam is one row thinner in its first
@@ -422,10 +426,12 @@ void FrameLayersTest::firstBeamTakesThePenAsItIs()
     if (before == Before::Chain) {
         startLevel(w, level - 1);
         w.redraw();
+        if (level == FinalLevel)
+            w.score = FinalLevelOpeningScore;
         flyOff(w);
     } else {
         if (before == Before::GameAndMenu) {
-            startLevel(w, 1);
+            startLevel(w, FirstLevel);
             w.redraw();
             w.health = 0;
             flyOff(w);

@@ -202,9 +202,9 @@ void SoundTest::effectPlayerIsAskedToPlay_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("vanish");
-    for (int level = 1; level <= 4; ++level)
+    for (int level = FirstLevel; level <= FinalLevel; ++level)
         QTest::newRow(qPrintable(QStringLiteral("fire sound, level %1").arg(level))) << level << false;
-    QTest::newRow("vanish sound") << 2 << true;
+    QTest::newRow("vanish sound") << FirstLevel << true;
 }
 
 // The effect player itself reports a sound under way once asked to play it,

@@ -176,7 +176,7 @@ void WindowTest::everyTimerIsPrecise()
         = { &w.redrawTimer, &w.finalTimer, &w.bobTimer, &w.upTimer, &w.downTimer, &w.leftTimer, &w.rightTimer };
     for (const QTimer *timer : timers)
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-    startLevel(w, 1);
+    startLevel(w, FirstLevel);
     pressKey(w, Qt::Key_Up);
     flyOff(w);
     releaseKey(w, Qt::Key_Up);
@@ -195,13 +195,13 @@ void WindowTest::randomDrawsAreSeededOnceFromTheClockSecond()
     for (int attempt = 0; attempt < 3 && !withinOneSecond; ++attempt) {
         madeIn = QDateTime::currentSecsSinceEpoch();
         MainWindow a;
-        a.startGame(1);
+        a.startGame(FirstLevel);
         first = waveOf(a);
         MainWindow b;
-        b.startGame(1);
+        b.startGame(FirstLevel);
         second = waveOf(b);
         b.levelChaining = true;
-        b.startGame(1);
+        b.startGame(FirstLevel);
         nextStart = waveOf(b);
         withinOneSecond = QDateTime::currentSecsSinceEpoch() == madeIn;
     }
@@ -213,7 +213,7 @@ void WindowTest::randomDrawsAreSeededOnceFromTheClockSecond()
     while (QDateTime::currentSecsSinceEpoch() == madeIn)
         QTest::qSleep(20);
     MainWindow later;
-    later.startGame(1);
+    later.startGame(FirstLevel);
     QVERIFY(waveOf(later) != first);
 }
 
