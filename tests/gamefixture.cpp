@@ -10,10 +10,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
-QString RecordingProbe::baseName(const QString &fileName)
-{
-    return QFileInfo(fileName).fileName();
-}
+QString RecordingProbe::baseName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
 
 namespace {
 QString brokenEnemyRule(const MainWindow &w)
@@ -27,7 +24,7 @@ QString brokenEnemyRule(const MainWindow &w)
             return who + QStringLiteral("size %1").arg(e.size);
         if (e.y < 0 || e.y > w.sceneHeight - e.size - 1)
             return who + QStringLiteral("row %1 outside the scene").arg(e.y);
-        if (e.hitPoints < 0 || e.hitPoints % 5 != 0)
+        if (e.hitPoints < 0 || e.hitPoints % DamagePerHitFrame != 0)
             return who + QStringLiteral("hit points %1").arg(e.hitPoints);
         if (e.alive != (e.hitPoints != 0))
             return who + QStringLiteral("alive %1 with %2 hit points").arg(e.alive).arg(e.hitPoints);
@@ -71,7 +68,7 @@ QString brokenInvariant(const MainWindow &w)
         return QStringLiteral("not exactly one background");
     if (w.sceneryOffset > 0 || w.sceneryOffset < -w.sceneWidth)
         return QStringLiteral("scenery offset %1").arg(w.sceneryOffset);
-    if (w.score < 0 || w.score % 5 != 0)
+    if (w.score < 0 || w.score % ScorePerHitFrame != 0)
         return QStringLiteral("score %1").arg(w.score);
     return brokenEnemyRule(w);
 }
@@ -135,15 +132,9 @@ void sendKey(MainWindow &w, QEvent::Type type, int key, bool autoRepeat)
 }
 }
 
-void pressKey(MainWindow &w, int key, bool autoRepeat)
-{
-    sendKey(w, QEvent::KeyPress, key, autoRepeat);
-}
+void pressKey(MainWindow &w, int key, bool autoRepeat) { sendKey(w, QEvent::KeyPress, key, autoRepeat); }
 
-void releaseKey(MainWindow &w, int key, bool autoRepeat)
-{
-    sendKey(w, QEvent::KeyRelease, key, autoRepeat);
-}
+void releaseKey(MainWindow &w, int key, bool autoRepeat) { sendKey(w, QEvent::KeyRelease, key, autoRepeat); }
 
 void pressOnLabel(MainWindow &w, QPoint at, Qt::MouseButton button)
 {
@@ -163,10 +154,7 @@ int beamEdgeOf(const MainWindow &w)
     return w.heroDrawY + (edge == BeamEdge::Bottom ? w.heroHeight : 0);
 }
 
-int beamLineOf(const MainWindow &w)
-{
-    return beamEdgeOf(w) + beamStyle(levelRow(w.level).beam).hitRow;
-}
+int beamLineOf(const MainWindow &w) { return beamEdgeOf(w) + beamStyle(levelRow(w.level).beam).hitRow; }
 
 ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)
     : window(window)
@@ -176,7 +164,10 @@ ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)
 
 void ScriptedPlayer::hold(int key, bool down)
 {
-    bool &held = key == Qt::Key_Up ? upHeld : key == Qt::Key_Down ? downHeld : key == Qt::Key_Left ? leftHeld : fireHeld;
+    bool &held = key == Qt::Key_Up ? upHeld
+        : key == Qt::Key_Down      ? downHeld
+        : key == Qt::Key_Left      ? leftHeld
+                                   : fireHeld;
     if (held == down)
         return;
     held = down;

@@ -42,12 +42,28 @@ set_tests_properties(install_layout PROPERTIES
     FIXTURES_REQUIRED aerolume_staged
     ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
 
+# The installed game started through the test harness at the top of the source tree.
+find_program(AEROLUME_INSTALL_TEST_PYTHON python3 HINTS /usr/bin)
+set(AEROLUME_HARNESS_ENVIRONMENT
+    "PYTHONPATH=${PROJECT_SOURCE_DIR}"
+    "AEROLUME_ROOT=${PROJECT_SOURCE_DIR}"
+    "AEROLUME_LEVEL_FACTS=$<TARGET_FILE:aerolume_levelfacts>"
+    "AEROLUME_ARTEFACTS=${AEROLUME_INSTALL_TEST_DIR}/artifacts")
 add_test(NAME install_smoke
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/smoke-start.sh"
-        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}" "${AEROLUME_INSTALL_TEST_DIR}/smoke")
+    COMMAND "${AEROLUME_INSTALL_TEST_PYTHON}" -B "${AEROLUME_INSTALL_TEST_SCRIPTS}/smoke-start.py"
+        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
 set_tests_properties(install_smoke PROPERTIES
     FIXTURES_REQUIRED aerolume_staged
-    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}"
+    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};${AEROLUME_HARNESS_ENVIRONMENT}"
+    TIMEOUT 120)
+
+# The installed game as a native client of a headless Wayland compositor.
+add_test(NAME install_wayland_start
+    COMMAND "${AEROLUME_INSTALL_TEST_PYTHON}" -B "${AEROLUME_INSTALL_TEST_SCRIPTS}/wayland-start.py"
+        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
+set_tests_properties(install_wayland_start PROPERTIES
+    FIXTURES_REQUIRED aerolume_staged
+    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};${AEROLUME_HARNESS_ENVIRONMENT}"
     TIMEOUT 120)
 
 add_test(NAME install_deb_build
@@ -81,6 +97,6 @@ set_tests_properties(install_deb_reproducible PROPERTIES
 
 set_tests_properties(
     install_desktop_entry install_metainfo install_staged install_layout
-    install_smoke install_deb_build install_deb_contents install_deb_lintian
+    install_smoke install_wayland_start install_deb_build install_deb_contents install_deb_lintian
     install_deb_reproducible
     PROPERTIES LABELS install)
