@@ -30,4 +30,16 @@ Programs and folders come from the environment each suite's CMake registration
 sets: AEROLUME_GAME (the built program), AEROLUME_ROOT (the source tree, where res/
 and Sfx/ are), AEROLUME_LEVEL_FACTS (the level table printer) and AEROLUME_ARTEFACTS
 (the suite's artefact folder). The package is
-found through PYTHONPATH (the source tree's root)."""
+found through PYTHONPATH (the source tree's root).
+
+Writing an end-to-end test: a file e2e/test_NAME.py whose class derives from
+e2e/gametest.py's GameTestCase (ARTEFACTS = "NAME"; LEVEL to start one; self.game
+is a harness.game.Game), registered with its time-out in e2e/CMakeLists.txt.
+Screenshots, the game's log and the servers' logs land in
+BUILD/e2e/artifacts/NAME/ (fault runs: BUILD/tests/reliability/artifacts/,
+install starts: BUILD/install-test/artifacts/). Waits inside a test (window,
+menu, screen changes, exit) are shorter than the CTest time-out, so a hung game
+fails with a message. One test alone: ctest -R e2e_NAME --output-on-failure.
+
+A run takes its X display from harness.displays, so every suite, every build
+folder and every developer on the machine can run at once under ctest -j."""
