@@ -68,7 +68,9 @@ class Run:
         self.fault = fault
         self.level = level
         self.artefacts = artefacts
-        self.session = Session(artefacts.folder_for("desktop"), audio=fault != "no-audio-server")
+        # The X server repeats the held Space, as it does for a player, so the damaged
+        # fire sound is asked for again and again.
+        self.session = Session(artefacts.folder_for("desktop"), audio=fault != "no-audio-server", key_repeat=True)
         self.game = None
 
     def prepare_sounds(self):
