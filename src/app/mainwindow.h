@@ -131,6 +131,10 @@ private:
     void releaseLevelObjects();
     void loadLevel();
     QTimer *moveTimerFor(int key);
+    bool isGameKey(int key);
+    bool completesHeldBackRepeat(const QKeyEvent *event) const;
+    void actOnHeldBackRelease();
+    void dropHeldBackRelease();
     void releaseHeldKeys();
     // src/play
     void beginFrameOn(const QPixmap &background);
@@ -148,4 +152,12 @@ private:
     void switchMusic();
     void playEffect(QSound *sound);
     void stopMusicIfPlaying();
+
+    // A key release waiting to prove itself real rather than half of a repeat
+    // (src/game/herocontrols.cpp); no key is waiting while heldBackKey is 0.
+    QTimer releaseHoldBack { this };
+    QMetaObject::Connection releaseHoldBackWiring
+        = connect(&releaseHoldBack, &QTimer::timeout, this, &MainWindow::actOnHeldBackRelease);
+    int heldBackKey = 0;
+    ulong heldBackTimestamp = 0;
 };
