@@ -149,6 +149,7 @@ private:
     // src/sound
     void createMusicPath();
     QSound *createEffect(const QString &fileName);
+    Phonon::MediaSource *createMusicSource(const QString &fileName);
     void switchMusic();
     void playEffect(QSound *sound);
     void stopMusicIfPlaying();
