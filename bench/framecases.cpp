@@ -4,6 +4,7 @@
 
 #include "gamerandom.h"
 #include "hud.h"
+#include "leveltable.h"
 #include "mainwindow.h"
 
 #include <QFont>
@@ -15,11 +16,8 @@
 #include <vector>
 
 namespace {
-constexpr int SceneWidth = 1024;
-constexpr int SceneHeight = 640;
 constexpr int LabelWidth = 1028;
 constexpr int LabelHeight = 658;
-constexpr int FloorScrollSpeed = 16;
 constexpr int ScoreFontPixelSize = 30;
 const char FloorPicture[] = ":/prefix/Img/SorlaScenery.png";
 const char ScoreFontFile[] = ":/prefix/Fonts/penwhirl.ttf";
@@ -29,7 +27,6 @@ constexpr int ScorePerFrame = 5;
 constexpr quint32 WaveSeed = 20260101;
 // The hero waits near the left edge, so the beam crosses almost the whole scene.
 constexpr int HeroColumn = 100;
-constexpr int LevelCount = 4;
 
 const QString FloorName = QStringLiteral("floor");
 const QString FloorWithoutLabelName = QStringLiteral("floor-nolabel");
@@ -64,7 +61,9 @@ public:
         painter.end();
         if (handToLabel)
             label.setPixmap(frame);
-        offset = offset - FloorScrollSpeed <= -SceneWidth ? 0 : offset - FloorScrollSpeed;
+        // As fast as the fastest level, the final one.
+        const int step = levelRow(FinalLevel).scrollSpeed;
+        offset = offset - step <= -SceneWidth ? 0 : offset - step;
         ++frameCount;
     }
 
@@ -213,7 +212,7 @@ QStringList frameCaseNames()
 {
     QStringList names { FloorName, FloorWithoutLabelName };
     for (const QString &prefix : { RedrawPrefix, FinalRedrawPrefix }) {
-        for (int level = 1; level <= LevelCount; ++level)
+        for (int level = FirstLevel; level <= FinalLevel; ++level)
             names << prefix + QString::number(level);
     }
     return names;
@@ -228,7 +227,7 @@ std::unique_ptr<FrameCase> makeFrameCase(const QString &name)
             continue;
         bool ok = false;
         const int level = name.mid(prefix.size()).toInt(&ok);
-        if (ok && level >= 1 && level <= LevelCount)
+        if (ok && level >= FirstLevel && level <= FinalLevel)
             return std::make_unique<LevelCase>(level, prefix == FinalRedrawPrefix);
     }
     return nullptr;

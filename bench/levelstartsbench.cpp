@@ -6,6 +6,7 @@
 // turn, each played for a while with the beam on.
 // Usage: aerolume_bench_levelstarts [STARTS [FRAMES_PER_LEVEL]]
 #include "gamerandom.h"
+#include "leveltable.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 namespace {
 constexpr int DefaultStarts = 100;
 constexpr int DefaultFramesPerLevel = 50;
-constexpr int LevelCount = 4;
 constexpr quint32 WaveSeed = 20260101;
 // Long enough for the music player's asynchronous state changes to arrive.
 constexpr int SettleMilliseconds = 20;
@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
     for (int start = 1; start <= starts; ++start) {
         // The timers are driven by hand; the chained start is the fly-off's own path.
         window.levelChaining = start > 1;
-        window.startGame((start - 1) % LevelCount + 1);
+        window.startGame(FirstLevel + (start - 1) % LevelCount);
         window.redrawTimer.stop();
         window.bobTimer.stop();
         play(window, framesPerLevel);

@@ -9,6 +9,7 @@
 // "bare" runs a lone 40 ms timer of the same kind: what the machine itself
 // allows, for comparison.
 #include "gamerandom.h"
+#include "leveltable.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -22,7 +23,8 @@
 #include <vector>
 
 namespace {
-constexpr int DefaultLevel = 4;
+// The busiest level.
+constexpr int DefaultLevel = FinalLevel;
 constexpr int DefaultFrames = 500;
 constexpr double TickMilliseconds = 40.0;
 constexpr double ToleranceMilliseconds = 2.0;
@@ -166,7 +168,7 @@ int main(int argc, char *argv[])
     const bool bare = arguments.value(1) == QLatin1String("bare");
     const int level = bare ? 0 : arguments.value(1, QString::number(DefaultLevel)).toInt();
     const int frames = arguments.value(2, QString::number(DefaultFrames)).toInt();
-    if ((!bare && (level < 1 || level > 4)) || frames < 2) {
+    if ((!bare && (level < FirstLevel || level > FinalLevel)) || frames < 2) {
         std::fprintf(stderr, "usage: %s [LEVEL 1-4 | bare [FRAMES >= 2]]\n", argv[0]);
         return 2;
     }

@@ -15,7 +15,6 @@
 #include <memory>
 
 namespace {
-constexpr int NightmareLevel = 3;
 // Ten seconds of play, then the fly-off.
 constexpr int PlayFrames = 250;
 // Far more than the fly-off takes, so that a level that never ends fails.
@@ -113,8 +112,8 @@ void FramePixelsTest::framesMatchThePlainWay_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("style");
-    QTest::newRow("night sky, firing") << NightmareLevel << 17u << int(ScriptedPlayer::Aiming);
-    QTest::newRow("night sky, watching") << NightmareLevel << 4242u << int(ScriptedPlayer::Idle);
+    QTest::newRow("night sky, firing") << NightLevel << 17u << int(ScriptedPlayer::Aiming);
+    QTest::newRow("night sky, watching") << NightLevel << 4242u << int(ScriptedPlayer::Idle);
     QTest::newRow("level 1 scenery, firing") << 1 << 5u << int(ScriptedPlayer::Aiming);
     QTest::newRow("level 2 scenery, firing") << 2 << 6u << int(ScriptedPlayer::Aiming);
     QTest::newRow("level 4 scenery, firing") << 4 << 7u << int(ScriptedPlayer::Aiming);

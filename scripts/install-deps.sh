@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in the given files that are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -53,7 +53,7 @@ QString brokenTimerRule(const MainWindow &w)
 
 QString brokenInvariant(const MainWindow &w)
 {
-    if (w.level < 0 || w.level > 4)
+    if (w.level < 0 || w.level > FinalLevel)
         return QStringLiteral("level %1").arg(w.level);
     if (w.painter.isActive())
         return QStringLiteral("painter left active");
@@ -90,7 +90,7 @@ Screen screenOf(const MainWindow &w)
 
 void startLevel(MainWindow &w, int level)
 {
-    w.levelChaining = level == 4;
+    w.levelChaining = level == FinalLevel;
     w.startGame(level);
 }
 
@@ -175,16 +175,15 @@ QImage shownFrame(const MainWindow &w)
     return w.ui->label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+int beamEdgeOf(const MainWindow &w)
+{
+    const BeamEdge edge = beamStyle(levelRow(w.level).beam).edge;
+    return w.heroDrawY + (edge == BeamEdge::Bottom ? w.heroHeight : 0);
+}
+
 int beamLineOf(const MainWindow &w)
 {
-    switch (w.level) {
-    case 1:
-        return w.heroDrawY + w.heroHeight - 9;
-    case 2:
-        return w.heroDrawY + w.heroHeight - 3;
-    default:
-        return w.heroDrawY;
-    }
+    return beamEdgeOf(w) + beamStyle(levelRow(w.level).beam).hitRow;
 }
 
 ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)

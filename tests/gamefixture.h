@@ -2,11 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "enemypass.h"
+#include "leveltable.h"
 #include "mainwindow.h"
 #include "soundprobe.h"
 
 #include <QColor>
 #include <QStringList>
+
+// The lowest score a night level can end with that opens the final level.
+constexpr int FinalLevelOpeningScore = FinalLevelScoreThreshold + ScorePerHitFrame;
 
 // Hears every sound request of the game while it is alive.
 class RecordingProbe : public SoundProbe {
@@ -71,5 +76,8 @@ private:
     bool fireHeld = false;
 };
 
+// The hero's drawn edge, in scene coordinates, that the beam of the window's
+// level is measured from.
+int beamEdgeOf(const MainWindow &window);
 // The row, in scene coordinates, on which the beam hits for the window's level.
 int beamLineOf(const MainWindow &window);

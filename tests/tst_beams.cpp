@@ -23,18 +23,19 @@ struct BeamCanvas {
     QImage paint(const QPixmap &beam)
     {
         QPainter painter(&canvas);
-        switch (window.level) {
-        case 1:
+        switch (levelRow(window.level).beam) {
+        case Beam::Love:
             window.drawLoveBeam(painter, beam);
             break;
-        case 2:
+        case Beam::Lightning:
             window.drawLightningBeam(window.pen, painter, beam);
             break;
-        case 3:
+        case Beam::Nightmare:
             window.drawNightmareBeam(window.pen, painter, beam);
             break;
-        default:
+        case Beam::Daymare:
             window.drawDaymareBeam(window.pen, painter, beam);
+            break;
         }
         painter.end();
         return canvas.toImage();
@@ -93,6 +94,8 @@ private slots:
     void lineRows();
     void linePicture_data();
     void linePicture();
+    void noLinesOnceTheNoseLeavesTheScene_data();
+    void noLinesOnceTheNoseLeavesTheScene();
     void beamOnlyWhileFiring();
 };
 
@@ -212,6 +215,48 @@ void BeamTest::linePicture()
     }
     QVERIFY(!rowShowsProbe(image, expected.top() - 1, expected.left(), expected.left()));
     QVERIFY(!rowShowsProbe(image, expected.bottom() + 1, expected.left(), expected.left()));
+}
+
+void BeamTest::noLinesOnceTheNoseLeavesTheScene_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<bool>("linesShown");
+    QTest::newRow("level 2, lines start on the last column") << 2 << 1019 << true;
+    QTest::newRow("level 2, lines would start one past it") << 2 << 1020 << false;
+    QTest::newRow("level 3, lines would start one past it") << 3 << 1020 << false;
+    QTest::newRow("level 4, hero flown far off") << 4 << 2100 << false;
+}
+
+// At its right bound or flying off, the hero's nose may pass the scene's last
+// column: the lines would run backwards from there, so none is drawn, and the
+// pen still takes the last colour for whatever is written after the beam.
+void BeamTest::noLinesOnceTheNoseLeavesTheScene()
+{
+    QFETCH(int, level);
+    QFETCH(int, right);
+    QFETCH(bool, linesShown);
+    MainWindow reference;
+    BeamCanvas onScene(reference, level);
+    reference.heroDrawX = 300;
+    reference.heroDrawY = 200;
+    const QPixmap picture = invisible(reference.beamPixmap->size());
+    onScene.paint(picture);
+    const QColor lastColour = reference.pen.color();
+
+    MainWindow w;
+    BeamCanvas offScene(w, level);
+    w.heroDrawX = right - w.heroWidth;
+    w.heroDrawY = 200;
+    w.pen.setColor(Probe);
+    const QImage image = offScene.paint(picture);
+    QCOMPARE(w.pen.color(), lastColour);
+    const int lastColumn = w.sceneWidth - 1;
+    const QRect column(QPoint(lastColumn, 0), QPoint(lastColumn, image.height() - 1));
+    if (linesShown)
+        QVERIFY(!areaIsGround(image, column));
+    else
+        QVERIFY(areaIsGround(image, image.rect()));
 }
 
 // Without the fire key held a frame shows no beam, on every level.

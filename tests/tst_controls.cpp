@@ -11,6 +11,19 @@ void tickMany(MainWindow &w, void (MainWindow::*move)())
     for (int i = 0; i < 200; ++i)
         (w.*move)();
 }
+
+// Where the hero comes to rest moving from `from` towards `bound`: on the grid
+// of whole steps, at or past the bound by less than one step.
+QString missedBound(int at, int from, int bound, int step)
+{
+    const int distance = std::abs(at - from);
+    const int overshoot = from < bound ? at - bound : bound - at;
+    if (distance % step != 0)
+        return QStringLiteral("%1 is not a whole number of steps of %2 from %3").arg(at).arg(step).arg(from);
+    if (overshoot < 0 || overshoot >= step)
+        return QStringLiteral("%1 is not within one step of %2 past %3").arg(at).arg(step).arg(bound);
+    return QString();
+}
 }
 
 class ControlsTest : public QObject {
@@ -34,30 +47,28 @@ private slots:
 void ControlsTest::reachableExtremes_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<int>("leftmost");
-    QTest::addColumn<int>("rightmost");
-    QTest::newRow("level 1") << 1 << -8 << 932;
-    QTest::newRow("level 2") << 2 << -8 << 932;
-    QTest::newRow("level 3") << 3 << -8 << 952;
-    QTest::newRow("level 4") << 4 << -8 << 912;
+    for (int level = FirstLevel; level <= FinalLevel; ++level)
+        QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level;
 }
 
 // The bound is tested before a full step, so the hero may overshoot by less than a step.
 void ControlsTest::reachableExtremes()
 {
     QFETCH(int, level);
-    QFETCH(int, leftmost);
-    QFETCH(int, rightmost);
     MainWindow w;
     startLevel(w, level);
+    const int step = levelRow(level).heroSpeed;
+    const int startX = w.heroX, startY = w.heroY;
     tickMany(w, &MainWindow::moveKestraLeft);
-    QCOMPARE(w.heroX, leftmost);
+    const int leftmost = w.heroX;
+    QCOMPARE(missedBound(leftmost, startX, 0, step), QString());
     tickMany(w, &MainWindow::moveKestraRight);
-    QCOMPARE(w.heroX, rightmost);
+    QCOMPARE(missedBound(w.heroX, leftmost, SceneWidth - w.heroWidth, step), QString());
     tickMany(w, &MainWindow::moveKestraUp);
-    QCOMPARE(w.heroY, 0);
+    const int topmost = w.heroY;
+    QCOMPARE(missedBound(topmost, startY, 0, step), QString());
     tickMany(w, &MainWindow::moveKestraDown);
-    QCOMPARE(w.heroY, 600);
+    QCOMPARE(missedBound(w.heroY, topmost, SceneHeight - w.heroHeight, step), QString());
 }
 
 // A held key's repeats neither restart nor stop its timer, nor fire again.
@@ -159,14 +170,15 @@ void ControlsTest::bobbingStartsAtTheSteeredRow()
 {
     MainWindow w;
     startLevel(w, 1);
+    const int steered = 320 - levelRow(1).heroSpeed;
     w.moveKestraUp();
     QCOMPARE(w.heroDrawY, 320);
     w.adjustKestraRelPosition();
-    QCOMPARE(w.heroDrawY, 310);
+    QCOMPARE(w.heroDrawY, steered);
     QCOMPARE(w.heroDrawX, 512);
     QCOMPARE(w.bobPhase, float(0.2));
     w.adjustKestraRelPosition();
-    QCOMPARE(w.heroDrawY, int(310 + 25.0 * std::sin(double(float(0.2)))));
+    QCOMPARE(w.heroDrawY, int(steered + 25.0 * std::sin(double(float(0.2)))));
     QCOMPARE(w.bobPhase, float(double(float(0.2)) + 0.2));
 }
 

@@ -83,7 +83,8 @@ void EnemyPassTest::edges_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("firing");
-    QTest::addColumn<QPoint>("heroDrawn");
+    // The hero's drawn left edge and the row its beam hits on.
+    QTest::addColumn<QPoint>("heroAt");
     QTest::addColumn<QPoint>("enemyAt");
     QTest::addColumn<int>("hitPoints");
     QTest::addColumn<int>("drawn");
@@ -93,25 +94,28 @@ void EnemyPassTest::edges_data()
     QTest::addColumn<int>("xAfter");
 
     const QPoint heroLeft(0, 110);
-    QTest::newRow("drawn at 1023") << 1 << false << heroLeft << QPoint(1023, 100) << 10 << int(Normal) << 10 << 0 << 0 << 1019;
-    QTest::newRow("hidden at 1024") << 1 << true << heroLeft << QPoint(1024, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << 1020;
-    QTest::newRow("hidden at -size") << 1 << false << heroLeft << QPoint(-32, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -36;
-    QTest::newRow("drawn at -size+1") << 1 << false << heroLeft << QPoint(-31, 100) << 10 << int(Normal) << 10 << 0 << 0 << -35;
-    QTest::newRow("right edges tie: no hit") << 3 << true << heroLeft << QPoint(68, 100) << 10 << int(Normal) << 10 << 0 << 0 << 52;
-    QTest::newRow("right edge one further: hit") << 3 << true << heroLeft << QPoint(69, 100) << 10 << int(Hit) << 5 << 5 << 0 << 53;
-    QTest::newRow("beam line 97 misses") << 3 << true << QPoint(0, 97) << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 484;
-    QTest::newRow("beam line 98 hits") << 3 << true << QPoint(0, 98) << QPoint(500, 100) << 10 << int(Hit) << 5 << 5 << 0 << 484;
-    QTest::newRow("beam line 128 hits") << 3 << true << QPoint(0, 128) << QPoint(500, 100) << 10 << int(Hit) << 5 << 5 << 0 << 484;
-    QTest::newRow("beam line 129 misses") << 3 << true << QPoint(0, 129) << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 484;
-    QTest::newRow("not firing: no hit") << 3 << false << heroLeft << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 484;
-    QTest::newRow("escape charged at -scrollSpeed") << 2 << false << heroLeft << QPoint(-8, 100) << 10 << int(Normal) << 10 << 0 << 1 << -16;
-    QTest::newRow("no escape at 0") << 2 << false << heroLeft << QPoint(0, 100) << 10 << int(Normal) << 10 << 0 << 0 << -8;
-    QTest::newRow("no escape at -scrollSpeed-1") << 2 << false << heroLeft << QPoint(-9, 100) << 10 << int(Normal) << 10 << 0 << 0 << -17;
-    // Level 2 hits 3 rows above the hero's bottom: drawn top 66 puts the line on row 110.
-    QTest::newRow("killed while escaping costs nothing") << 2 << true << QPoint(-80, 66) << QPoint(-8, 100) << 5 << int(Hit) << 0 << 5 << 0 << -16;
-    QTest::newRow("dead enemy not drawn, still moves") << 2 << true << heroLeft << QPoint(500, 100) << 0 << int(NotDrawn) << 0 << 0 << 0 << 492;
-    QTest::newRow("moves at -199") << 2 << false << heroLeft << QPoint(-199, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -207;
+    // The steps each level's enemies move by in a frame.
+    const int s1 = levelRow(1).scrollSpeed, s2 = levelRow(2).scrollSpeed, s3 = levelRow(3).scrollSpeed;
+    // clang-format off
+    QTest::newRow("drawn at 1023") << 1 << false << heroLeft << QPoint(1023, 100) << 10 << int(Normal) << 10 << 0 << 0 << 1023 - s1;
+    QTest::newRow("hidden at 1024") << 1 << true << heroLeft << QPoint(1024, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << 1024 - s1;
+    QTest::newRow("hidden at -size") << 1 << false << heroLeft << QPoint(-32, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -32 - s1;
+    QTest::newRow("drawn at -size+1") << 1 << false << heroLeft << QPoint(-31, 100) << 10 << int(Normal) << 10 << 0 << 0 << -31 - s1;
+    QTest::newRow("right edges tie: no hit") << 3 << true << heroLeft << QPoint(68, 100) << 10 << int(Normal) << 10 << 0 << 0 << 68 - s3;
+    QTest::newRow("right edge one further: hit") << 3 << true << heroLeft << QPoint(69, 100) << 10 << int(Hit) << 5 << 5 << 0 << 69 - s3;
+    QTest::newRow("beam line 97 misses") << 3 << true << QPoint(0, 97) << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 500 - s3;
+    QTest::newRow("beam line 98 hits") << 3 << true << QPoint(0, 98) << QPoint(500, 100) << 10 << int(Hit) << 5 << 5 << 0 << 500 - s3;
+    QTest::newRow("beam line 128 hits") << 3 << true << QPoint(0, 128) << QPoint(500, 100) << 10 << int(Hit) << 5 << 5 << 0 << 500 - s3;
+    QTest::newRow("beam line 129 misses") << 3 << true << QPoint(0, 129) << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 500 - s3;
+    QTest::newRow("not firing: no hit") << 3 << false << heroLeft << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 500 - s3;
+    QTest::newRow("escape charged at -scrollSpeed") << 2 << false << heroLeft << QPoint(-s2, 100) << 10 << int(Normal) << 10 << 0 << 1 << -2 * s2;
+    QTest::newRow("no escape at 0") << 2 << false << heroLeft << QPoint(0, 100) << 10 << int(Normal) << 10 << 0 << 0 << -s2;
+    QTest::newRow("no escape at -scrollSpeed-1") << 2 << false << heroLeft << QPoint(-s2 - 1, 100) << 10 << int(Normal) << 10 << 0 << 0 << -2 * s2 - 1;
+    QTest::newRow("killed while escaping costs nothing") << 2 << true << QPoint(-200, 110) << QPoint(-s2, 100) << 5 << int(Hit) << 0 << 5 << 0 << -2 * s2;
+    QTest::newRow("dead enemy not drawn, still moves") << 2 << true << heroLeft << QPoint(500, 100) << 0 << int(NotDrawn) << 0 << 0 << 0 << 500 - s2;
+    QTest::newRow("moves at -199") << 2 << false << heroLeft << QPoint(-199, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -199 - s2;
     QTest::newRow("rests at -200") << 2 << false << heroLeft << QPoint(-200, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -200;
+    // clang-format on
 }
 
 // One enemy's turn in the pass: drawing, hit, escape and move, each at its edge.
@@ -119,7 +123,7 @@ void EnemyPassTest::edges()
 {
     QFETCH(int, level);
     QFETCH(bool, firing);
-    QFETCH(QPoint, heroDrawn);
+    QFETCH(QPoint, heroAt);
     QFETCH(QPoint, enemyAt);
     QFETCH(int, hitPoints);
     QFETCH(int, drawn);
@@ -130,8 +134,9 @@ void EnemyPassTest::edges()
     MainWindow w;
     w.startGame(level);
     w.firing = firing;
-    w.heroDrawX = heroDrawn.x();
-    w.heroDrawY = heroDrawn.y();
+    w.heroDrawX = heroAt.x();
+    w.heroDrawY = heroAt.y() - (beamLineOf(w) - w.heroDrawY);
+    QCOMPARE(beamLineOf(w), heroAt.y());
     const Enemy before = withPictures(w, smallEnemy(enemyAt.x(), enemyAt.y(), hitPoints));
     setWave(w, { before });
     const int health = w.health;

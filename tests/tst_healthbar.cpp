@@ -28,7 +28,27 @@ QImage referenceBar(int fillWidth, const QColor &fill)
     painter.drawRects(&fillRect, 1);
     return image;
 }
+
+// The bar's fill for a health of a full health. The ratio is taken in single
+// precision, so its last bit decides the last pixel and the last colour step;
+// green fades into yellow over the upper half and yellow into red over the lower.
+struct Fill {
+    int width;
+    QColor colour;
+};
+
+Fill expectedFill(int health, int fullHealth)
+{
+    const float ratio = float(health) / float(fullHealth);
+    if (ratio <= 0)
+        return { 0, QColor(0, 0, 0, 0) };
+    const double r = ratio;
+    const QColor colour = r <= 0.5 ? QColor(255, int(r * 510.0), 0, 230) : QColor(int((1.0 - r) * 510.0), 255, 0, 230);
+    return { int(r * 400), colour };
 }
+}
+
+Q_DECLARE_METATYPE(Fill)
 
 class HealthBarTest : public QObject {
     Q_OBJECT
@@ -36,41 +56,65 @@ class HealthBarTest : public QObject {
 private slots:
     void tellingValues_data();
     void tellingValues();
+    void everyHealthOfEveryLevel_data();
+    void everyHealthOfEveryLevel();
     void leavesThePenRedAndTwoWide();
 };
 
 void HealthBarTest::tellingValues_data()
 {
-    QTest::addColumn<int>("level");
     QTest::addColumn<int>("health");
+    QTest::addColumn<int>("fullHealth");
     QTest::addColumn<int>("fillWidth");
     QTest::addColumn<QColor>("colour");
     const auto fill = [](int r, int g) { return QColor(r, g, 0, 230); };
-    QTest::newRow("level 1, full") << 1 << 5 << 400 << fill(0, 255);
-    QTest::newRow("level 1, 3 of 5") << 1 << 3 << 240 << fill(203, 255);
-    QTest::newRow("level 1, 1 of 5") << 1 << 1 << 80 << fill(255, 102);
-    QTest::newRow("level 2, half") << 2 << 5 << 200 << fill(255, 255);
-    QTest::newRow("level 2, 7 of 10: 279 wide") << 2 << 7 << 279 << fill(153, 255);
-    QTest::newRow("level 2, 9 of 10") << 2 << 9 << 359 << fill(51, 255);
-    QTest::newRow("level 2, full") << 2 << 10 << 400 << fill(0, 255);
-    QTest::newRow("level 3, 29 of 30") << 3 << 29 << 386 << fill(17, 255);
-    QTest::newRow("level 3, half") << 3 << 15 << 200 << fill(255, 255);
-    QTest::newRow("level 3, full") << 3 << 30 << 400 << fill(0, 255);
-    QTest::newRow("level 4, 1 of 100: 3 wide") << 4 << 1 << 3 << fill(255, 5);
-    QTest::newRow("level 4, 51 of 100") << 4 << 51 << 203 << fill(249, 255);
-    QTest::newRow("level 4, half") << 4 << 50 << 200 << fill(255, 255);
-    QTest::newRow("level 4, full") << 4 << 100 << 400 << fill(0, 255);
-    QTest::newRow("empty") << 2 << 0 << 0 << QColor(0, 0, 0, 0);
-    QTest::newRow("overdrawn") << 1 << -2 << 0 << QColor(0, 0, 0, 0);
+    QTest::newRow("5 of 5") << 5 << 5 << 400 << fill(0, 255);
+    QTest::newRow("3 of 5") << 3 << 5 << 240 << fill(203, 255);
+    QTest::newRow("1 of 5") << 1 << 5 << 80 << fill(255, 102);
+    QTest::newRow("5 of 10, half") << 5 << 10 << 200 << fill(255, 255);
+    QTest::newRow("7 of 10: 279 wide") << 7 << 10 << 279 << fill(153, 255);
+    QTest::newRow("9 of 10") << 9 << 10 << 359 << fill(51, 255);
+    QTest::newRow("10 of 10") << 10 << 10 << 400 << fill(0, 255);
+    QTest::newRow("29 of 30") << 29 << 30 << 386 << fill(17, 255);
+    QTest::newRow("15 of 30, half") << 15 << 30 << 200 << fill(255, 255);
+    QTest::newRow("30 of 30") << 30 << 30 << 400 << fill(0, 255);
+    QTest::newRow("1 of 100: 3 wide") << 1 << 100 << 3 << fill(255, 5);
+    QTest::newRow("51 of 100") << 51 << 100 << 203 << fill(249, 255);
+    QTest::newRow("50 of 100, half") << 50 << 100 << 200 << fill(255, 255);
+    QTest::newRow("100 of 100") << 100 << 100 << 400 << fill(0, 255);
+    QTest::newRow("empty") << 0 << 10 << 0 << QColor(0, 0, 0, 0);
+    QTest::newRow("overdrawn") << -2 << 5 << 0 << QColor(0, 0, 0, 0);
 }
 
-// The single-precision ratio decides the last pixel and the last colour step.
+// The expected fill at the values where single precision shows.
 void HealthBarTest::tellingValues()
+{
+    QFETCH(int, health);
+    QFETCH(int, fullHealth);
+    QFETCH(int, fillWidth);
+    QFETCH(QColor, colour);
+    const Fill fill = expectedFill(health, fullHealth);
+    QCOMPARE(fill.width, fillWidth);
+    QCOMPARE(fill.colour, colour);
+}
+
+void HealthBarTest::everyHealthOfEveryLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("health");
+    for (int level = FirstLevel; level <= FinalLevel; ++level) {
+        const int full = levelRow(level).health;
+        for (int health = -2; health <= full; ++health)
+            QTest::newRow(qPrintable(QStringLiteral("level %1, %2 of %3").arg(level).arg(health).arg(full)))
+                << level << health;
+    }
+}
+
+// The bar measures health against the level's full health.
+void HealthBarTest::everyHealthOfEveryLevel()
 {
     QFETCH(int, level);
     QFETCH(int, health);
-    QFETCH(int, fillWidth);
-    QFETCH(QColor, colour);
     MainWindow w;
     startLevel(w, level);
     w.health = health;
@@ -78,7 +122,8 @@ void HealthBarTest::tellingValues()
     QPainter painter(&scene);
     w.drawHealthBar(w.pen, painter);
     painter.end();
-    QCOMPARE(scene, referenceBar(fillWidth, colour));
+    const Fill fill = expectedFill(health, levelRow(level).health);
+    QCOMPARE(scene, referenceBar(fill.width, fill.colour));
 }
 
 // The beams of later frames inherit the bar's pen width.

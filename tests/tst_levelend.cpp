@@ -6,6 +6,29 @@
 #include <QtTest>
 
 namespace {
+// The hero leaves at twice its steering speed, and the flight ends with the
+// first frame that takes it beyond twice the scene width.
+constexpr int FlightEnd = 2 * SceneWidth;
+int flightStep(int level)
+{
+    return 2 * levelRow(level).heroSpeed;
+}
+
+enum FlightStart { FromTheCentre, LandingOnTheEnd, PassingTheEnd };
+
+int startColumn(int level, FlightStart start)
+{
+    switch (start) {
+    case FromTheCentre:
+        return SceneWidth / 2;
+    case LandingOnTheEnd:
+        return FlightEnd % flightStep(level);
+    case PassingTheEnd:
+        return FlightEnd % flightStep(level) + 1;
+    }
+    return 0;
+}
+
 QImage expectedCredits(const MainWindow &w, int score, const QColor &textColour)
 {
     QPixmap reference(QStringLiteral(":/prefix/Img/Credits.png"));
@@ -60,8 +83,8 @@ void LevelEndTest::campaignDecision_data()
         QTest::newRow(qPrintable(QStringLiteral("level %1, health used up").arg(level))) << level << 0 << 20000 << 0;
     QTest::newRow("level 1 -> 2") << 1 << 1 << 0 << 2;
     QTest::newRow("level 2 -> 3") << 2 << 3 << 0 << 3;
-    QTest::newRow("level 3 with 10000 -> credits") << 3 << 5 << 10000 << 0;
-    QTest::newRow("level 3 with 10001 -> 4") << 3 << 5 << 10001 << 4;
+    QTest::newRow("night level at the threshold -> credits") << NightLevel << 5 << FinalLevelScoreThreshold << 0;
+    QTest::newRow("night level above the threshold -> final") << NightLevel << 5 << FinalLevelScoreThreshold + 1 << FinalLevel;
     QTest::newRow("level 4 -> credits") << 4 << 100 << 30000 << 0;
 }
 
@@ -91,33 +114,33 @@ void LevelEndTest::campaignDecision()
     QCOMPARE(w.heroDrawX, 512);
     QCOMPARE(w.heroDrawY, 320);
     QCOMPARE(w.score, 0);
-    const int fullHealth[] = { 0, 5, 10, 30, 100 };
-    QCOMPARE(w.health, fullHealth[next]);
+    QCOMPARE(w.health, levelRow(next).health);
 }
 
 void LevelEndTest::sequenceLength_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<int>("heroX");
-    QTest::addColumn<int>("frames");
-    QTest::newRow("level 1 from the centre") << 1 << 512 << 77;
-    QTest::newRow("level 2 from the centre") << 2 << 512 << 39;
-    QTest::newRow("level 3 from the centre") << 3 << 512 << 20;
-    QTest::newRow("level 4 from the centre") << 4 << 512 << 20;
-    QTest::newRow("level 1 landing on 2048 paints once more") << 1 << 8 << 103;
-    QTest::newRow("level 1 passing 2048") << 1 << 9 << 102;
+    QTest::addColumn<int>("start");
+    QTest::newRow("level 1 from the centre") << 1 << int(FromTheCentre);
+    QTest::newRow("level 2 from the centre") << 2 << int(FromTheCentre);
+    QTest::newRow("level 3 from the centre") << 3 << int(FromTheCentre);
+    QTest::newRow("level 4 from the centre") << 4 << int(FromTheCentre);
+    QTest::newRow("level 1 landing on the end paints once more") << 1 << int(LandingOnTheEnd);
+    QTest::newRow("level 1 passing the end") << 1 << int(PassingTheEnd);
 }
 
 void LevelEndTest::sequenceLength()
 {
     QFETCH(int, level);
-    QFETCH(int, heroX);
-    QFETCH(int, frames);
+    QFETCH(int, start);
     MainWindow w;
     startLevel(w, level);
+    const int heroX = startColumn(level, FlightStart(start));
     w.heroX = heroX;
     w.health = 0;
+    const int frames = (FlightEnd - heroX) / flightStep(level) + 1;
     QCOMPARE(flyOff(w), frames);
+    QCOMPARE(w.heroX, heroX + frames * flightStep(level));
 }
 
 // A chain hands the label the new level's canvas, never the old level's last frame.
@@ -147,11 +170,11 @@ void LevelEndTest::sceneStaysFrozenWhileTheHeroLeaves()
     w.adjustKestraRelPosition();
     w.finalRedraw();
     const QImage first = shownFrame(w);
-    QCOMPARE(w.heroX, 552);
+    QCOMPARE(w.heroX, SceneWidth / 2 + flightStep(2));
     w.adjustKestraRelPosition();
     w.finalRedraw();
     const QImage second = shownFrame(w);
-    QCOMPARE(w.heroX, 592);
+    QCOMPARE(w.heroX, SceneWidth / 2 + 2 * flightStep(2));
     QCOMPARE(w.sceneryOffset, offset);
     QCOMPARE(w.goal, goal);
     QCOMPARE(w.score, 355);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gamefixture.h"
+#include "campaign.h"
 #include "gamerandom.h"
 
 #include <QImage>
@@ -52,10 +52,13 @@ void LevelStartTest::levelTable_data()
     QTest::addColumn<int>("enemyCount");
     QTest::addColumn<int>("health");
     QTest::addColumn<QSize>("beamSize");
-    QTest::newRow("1 Easy") << 1 << QSize(100, 47) << "Sorlabelles.mp3" << "Love.wav" << 10 << 4 << 50 << 5 << QSize(30, 10);
-    QTest::newRow("2 Hard") << 2 << QSize(100, 47) << "Stealth.mp3" << "Lightning.wav" << 20 << 8 << 100 << 10 << QSize(32, 32);
-    QTest::newRow("3 Nightmare") << 3 << QSize(100, 47) << "Moon.mp3" << "Nightmare.wav" << 40 << 16 << 200 << 30 << QSize(100, 100);
-    QTest::newRow("4 final") << 4 << QSize(150, 50) << "Sun.mp3" << "Daymare.wav" << 40 << 16 << 400 << 100 << QSize(100, 100);
+    QTest::addColumn<int>("waveFactor");
+    // clang-format off
+    QTest::newRow("1 Easy") << 1 << QSize(100, 47) << "Sorlabelles.mp3" << "Love.wav" << 10 << 4 << 50 << 5 << QSize(30, 10) << 1;
+    QTest::newRow("2 Hard") << 2 << QSize(100, 47) << "Stealth.mp3" << "Lightning.wav" << 20 << 8 << 100 << 10 << QSize(32, 32) << 2;
+    QTest::newRow("3 Nightmare") << 3 << QSize(100, 47) << "Moon.mp3" << "Nightmare.wav" << 40 << 16 << 200 << 30 << QSize(100, 100) << 4;
+    QTest::newRow("4 final") << 4 << QSize(150, 50) << "Sun.mp3" << "Daymare.wav" << 40 << 16 << 400 << 100 << QSize(100, 100) << 4;
+    // clang-format on
 }
 
 // Each level loads its own row of pictures, sounds and speeds.
@@ -70,6 +73,7 @@ void LevelStartTest::levelTable()
     QFETCH(int, enemyCount);
     QFETCH(int, health);
     QFETCH(QSize, beamSize);
+    QFETCH(int, waveFactor);
     MainWindow w;
     startLevel(w, level);
     QCOMPARE(w.level, level);
@@ -83,6 +87,7 @@ void LevelStartTest::levelTable()
     QCOMPARE(w.scrollSpeed, scrollSpeed);
     QCOMPARE(w.enemyCount, enemyCount);
     QCOMPARE(w.health, health);
+    QCOMPARE(levelRow(level).waveFactor, waveFactor);
     QCOMPARE(level == 3, w.starImage != nullptr);
     QCOMPARE(level == 3, w.sceneryPixmap == nullptr);
     if (w.sceneryPixmap)
@@ -112,18 +117,15 @@ void LevelStartTest::sameSeedGivesTheSameWave()
 void LevelStartTest::waveStaysInItsBounds_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<int>("factor");
-    QTest::newRow("level 1") << 1 << 1;
-    QTest::newRow("level 2") << 2 << 2;
-    QTest::newRow("level 3") << 3 << 4;
-    QTest::newRow("level 4") << 4 << 4;
+    for (int level = FirstLevel; level <= FinalLevel; ++level)
+        QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level;
 }
 
 // Enemies wait right of the scene, stretched by the level's factor, and fit its height.
 void LevelStartTest::waveStaysInItsBounds()
 {
     QFETCH(int, level);
-    QFETCH(int, factor);
+    const int factor = levelRow(level).waveFactor;
     MainWindow w;
     for (const quint32 seed : { 1u, 77u, 123456u }) {
         GameRandom::seed(seed);
@@ -133,8 +135,8 @@ void LevelStartTest::waveStaysInItsBounds()
         for (int i = 0; i < w.enemyCount; ++i) {
             const Enemy &e = w.enemies[i];
             QCOMPARE(e.x % factor, 0);
-            QVERIFY(e.x >= 1024 * factor && e.x <= (16383 + 1024) * factor);
-            QVERIFY(e.y >= 0 && e.y <= 640 - e.size - 1);
+            QVERIFY(e.x >= SceneWidth * factor && e.x <= (16383 + SceneWidth) * factor);
+            QVERIFY(e.y >= 0 && e.y <= SceneHeight - e.size - 1);
             QVERIFY(e.alive);
             farthest = std::max(farthest, e.x + e.size);
         }
@@ -147,40 +149,42 @@ void LevelStartTest::waveStaysInItsBounds()
 void LevelStartTest::waveDrawsKindThenColumnThenRow()
 {
     MainWindow w;
+    const int count = levelRow(FirstLevel).enemyCount;
     GameRandom::seed(99);
     std::vector<int> draws;
-    for (int i = 0; i < 3 * 50; ++i)
+    for (int i = 0; i < 3 * count; ++i)
         draws.push_back(GameRandom::draw());
     GameRandom::seed(99);
-    w.startGame(1);
+    w.startGame(FirstLevel);
+    QCOMPARE(w.enemyCount, count);
     const int sizes[] = { 32, 64, 128 };
     const int hitPoints[] = { 10, 50, 100 };
     QPixmap *const pictures[] = { w.enemySmallPixmap, w.enemyMediumPixmap, w.enemyBigPixmap };
     QPixmap *const hitPictures[] = { w.enemySmallHitPixmap, w.enemyMediumHitPixmap, w.enemyBigHitPixmap };
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Enemy &e = w.enemies[i];
         const int kind = draws[3 * i] % 3;
         QCOMPARE(e.size, sizes[kind]);
         QCOMPARE(e.hitPoints, hitPoints[kind]);
         QCOMPARE(e.pixmap, pictures[kind]);
         QCOMPARE(e.hitPixmap, hitPictures[kind]);
-        QCOMPARE(e.x, draws[3 * i + 1] % 16384 + 1024);
-        QCOMPARE(e.y, draws[3 * i + 2] % (640 - e.size));
+        QCOMPARE(e.x, draws[3 * i + 1] % 16384 + SceneWidth);
+        QCOMPARE(e.y, draws[3 * i + 2] % (SceneHeight - e.size));
     }
 }
 
 void LevelStartTest::levelThreeSkyIsReplacedByTheNextStart()
 {
     MainWindow w;
-    w.startGame(3);
+    w.startGame(NightLevel);
     QVERIFY(w.starImage);
-    QCOMPARE(w.starImage->size(), QSize(1024, 640));
+    QCOMPARE(w.starImage->size(), QSize(SceneWidth, SceneHeight));
     QCOMPARE(w.starImage->format(), QImage::Format_RGB32);
     for (const QPoint p : { QPoint(0, 0), QPoint(511, 320), QPoint(1023, 639) })
         QCOMPARE(w.starImage->pixel(p), qRgb(0, 0, 0));
     QVERIFY(!w.sceneryPixmap);
     w.levelChaining = true;
-    w.startGame(4);
+    w.startGame(FinalLevel);
     QVERIFY(!w.starImage);
     QVERIFY(w.sceneryPixmap);
 }
@@ -222,9 +226,9 @@ void LevelStartTest::creditsPressReturnsToTheMenuFirst()
     // The menu keeps the last level's objects until the next start.
     QVERIFY(w.heroPixmap && w.enemies);
     QCOMPARE(w.health, 0);
-    pressOnLabel(w, QPoint(800, 300));
-    QCOMPARE(w.level, 3);
-    QCOMPARE(w.health, 30);
+    pressOnLabel(w, bandPoint(NightLevel));
+    QCOMPARE(w.level, NightLevel);
+    QCOMPARE(w.health, levelRow(NightLevel).health);
 }
 
 void LevelStartTest::startResetsTheLevelState()
@@ -257,7 +261,7 @@ void LevelStartTest::heldArrowKeepsMovingAcrossAStart()
     w.startGame(2);
     QVERIFY(w.rightTimer.isActive());
     w.moveKestraRight();
-    QCOMPARE(w.heroX, 532);
+    QCOMPARE(w.heroX, SceneWidth / 2 + levelRow(2).heroSpeed);
 }
 
 QTEST_MAIN(LevelStartTest)

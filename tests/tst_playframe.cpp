@@ -68,8 +68,9 @@ void PlayFrameTest::endOfPlay()
     w.redraw();
     QCOMPARE(!w.redrawTimer.isActive(), stops);
     QCOMPARE(w.finalTimer.isActive(), stops);
-    QCOMPARE(w.goal, goal - 4);
-    QCOMPARE(w.sceneryOffset, -4);
+    const int step = levelRow(1).scrollSpeed;
+    QCOMPARE(w.goal, goal - step);
+    QCOMPARE(w.sceneryOffset, -step);
     const QImage frame = shownFrame(w);
     const QImage expected = expectedHud(w, QStringLiteral("goal: %1").arg(goal), QPointF(800, 50));
     QCOMPARE(frame.copy(goalArea()), expected.copy(goalArea()));
@@ -96,7 +97,8 @@ void PlayFrameTest::hudTexts()
     QCOMPARE(shownFrame(w).copy(scoreArea()), expected.copy(scoreArea()));
 }
 
-// The scenery offset runs 0, -4, ..., -1020 and back to 0; two copies fill the scene.
+// The scenery offset runs 0, -step, ..., -(width - step) and back to 0; two
+// copies fill the scene.
 void PlayFrameTest::backgroundScrollsAndWraps()
 {
     MainWindow w;
@@ -104,13 +106,15 @@ void PlayFrameTest::backgroundScrollsAndWraps()
     w.enemyCount = 0;
     const QImage scenery = w.sceneryPixmap->toImage().convertToFormat(QImage::Format_ARGB32);
     const int row = 600;
-    for (int frame = 0; frame <= 257; ++frame) {
-        const int drawn = (frame % 256) * -4;
+    const int step = levelRow(1).scrollSpeed;
+    const int framesPerLap = SceneWidth / step;
+    for (int frame = 0; frame <= framesPerLap + 1; ++frame) {
+        const int drawn = (frame % framesPerLap) * -step;
         w.redraw();
-        QCOMPARE(w.sceneryOffset, drawn - 4);
+        QCOMPARE(w.sceneryOffset, drawn - step);
         const QImage shown = shownFrame(w);
-        for (int x = 0; x < 1024; x += 7)
-            QCOMPARE(shown.pixel(x, row), scenery.pixel((x - drawn) % 1024, row));
+        for (int x = 0; x < SceneWidth; x += 7)
+            QCOMPARE(shown.pixel(x, row), scenery.pixel((x - drawn) % SceneWidth, row));
     }
 }
 
@@ -150,7 +154,7 @@ void PlayFrameTest::nightSkyGainsOneStarPerFrame()
     w.enemyCount = 0;
     QImage sky = w.starImage->copy();
     for (int frame = 0; frame < 80; ++frame) {
-        const int drawn = w.sceneryOffset == -1024 ? 0 : w.sceneryOffset;
+        const int drawn = w.sceneryOffset == -SceneWidth ? 0 : w.sceneryOffset;
         w.redraw();
         int changed = 0;
         for (int y = 0; y < 640; ++y)
@@ -164,7 +168,7 @@ void PlayFrameTest::nightSkyGainsOneStarPerFrame()
         const QImage shown = shownFrame(w);
         for (int y = 80; y < 250; ++y)
             for (int x = 0; x < 1024; ++x)
-                QCOMPARE(shown.pixel(x, y), sky.pixel((x - drawn) % 1024, y));
+                QCOMPARE(shown.pixel(x, y), sky.pixel((x - drawn) % SceneWidth, y));
     }
 }
 

@@ -8,11 +8,13 @@
 #include <QTimer>
 
 #include "enemy.h"
+#include "scene.h"
 
 class QFont;
 class QImage;
 class QPixmap;
 class QSound;
+struct BeamStyle;
 
 namespace Phonon {
 class AudioOutput;
@@ -78,8 +80,8 @@ public:
     QTimer downTimer;
     QTimer leftTimer;
     QTimer rightTimer;
-    int sceneWidth = 1024;
-    int sceneHeight = 640;
+    int sceneWidth = SceneWidth;
+    int sceneHeight = SceneHeight;
     bool firing = false;
     bool creditsShown = false;
     bool levelChaining = false;
@@ -142,7 +144,8 @@ private:
     void drawPlayfield();
     void drawBeam();
     void drawScoreText();
-    void drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, int level);
+    int beamEdgeRow(const BeamStyle &style) const;
+    void drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, const BeamStyle &style);
     // src/levelend
     void endLevelSequence();
     void chainToLevel(int nextLevel);

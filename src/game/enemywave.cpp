@@ -28,7 +28,7 @@ const EnemyKind enemyKinds[EnemyKinds] = {
 void MainWindow::createEnemies(int count)
 {
     enemies = new Enemy[std::max(count, 0)];
-    const int factor = levelSpec(level).waveFactor;
+    const int factor = levelRow(level).waveFactor;
     for (int i = 0; i < count; ++i) {
         Enemy &enemy = enemies[i];
         const EnemyKind &kind = enemyKinds[GameRandom::draw() % EnemyKinds];

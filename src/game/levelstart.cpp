@@ -70,7 +70,7 @@ void MainWindow::releaseLevelObjects()
 
 void MainWindow::loadLevel()
 {
-    const LevelSpec &row = levelSpec(level);
+    const LevelRow &row = levelRow(level);
     musicSource = createMusicSource(QString::fromLatin1(row.musicFile));
     shotSound = createEffect(QString::fromLatin1(row.fireSoundFile));
     heroPixmap = new QPixmap(QString::fromLatin1(row.heroPicture));

@@ -13,9 +13,6 @@ constexpr int FlightSpeedFactor = 2;
 // The flight ends once the hero is a whole scene width beyond the right edge,
 // which leaves a short pause on the frozen scene.
 constexpr int FlightEndInSceneWidths = 2;
-// Only a level-3 score above this opens the final level.
-constexpr int FinalLevelScoreThreshold = 10000;
-constexpr int NightmareLevel = 3;
 }
 
 // One frame of the fly-off: the scene frozen where play ended, the hero leaving
@@ -46,9 +43,9 @@ void MainWindow::endLevelSequence()
     bobTimer.stop();
     if (health <= 0)
         showCredits();
-    else if (level < NightmareLevel)
+    else if (level < NightLevel)
         chainToLevel(level + 1);
-    else if (level == NightmareLevel && score > FinalLevelScoreThreshold)
+    else if (level == NightLevel && score > FinalLevelScoreThreshold)
         chainToLevel(FinalLevel);
     else
         showCredits();

@@ -1,138 +1,83 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "leveltable.h"
 #include "mainwindow.h"
 
 #include <QLine>
 
-namespace {
-// The level-1 beam is a row of pictures starting a little inside the hero.
-constexpr int LoveBeamOverlap = 4;
-constexpr int LoveBeamRise = 18;
-constexpr int LoveBeamWidth = 30;
-constexpr int LoveBeamHeight = 10;
-// The line beams start this far right of the hero and end at the scene's last column.
-constexpr int LineBeamGap = 4;
-constexpr int LineBeamPictureSide = 32;
-constexpr int MaxGroupsPerBeam = 6;
-constexpr int MaxRowsPerGroup = 2;
-
-struct LineGroup {
-    int red, green, blue, alpha;
-    int rowCount;
-    int rows[MaxRowsPerGroup];
-};
-
-// Rows are offsets from the hero's bottom edge (level 2) or top edge (levels 3, 4);
-// the picture is drawn over the lines at the given offset from the hero's right edge.
-struct LineBeamStyle {
-    bool fromBottom;
-    int groupCount;
-    LineGroup groups[MaxGroupsPerBeam];
-    int pictureDx;
-    int pictureDy;
-};
-
-const LineBeamStyle lightningStyle = {
-    true, 6,
-    { { 255, 0, 0, 255, 1, { -5 } },
-        { 255, 128, 0, 255, 1, { -4 } },
-        { 255, 255, 0, 255, 1, { -3 } },
-        { 0, 255, 0, 255, 1, { -2 } },
-        { 0, 0, 255, 255, 1, { -1 } },
-        { 128, 0, 255, 255, 1, { 0 } } },
-    -4, -18
-};
-
-const LineBeamStyle nightmareStyle = {
-    false, 4,
-    { { 255, 255, 255, 100, 2, { -3, 3 } },
-        { 255, 255, 255, 150, 2, { -2, 2 } },
-        { 200, 200, 255, 255, 2, { -1, 1 } },
-        { 100, 100, 255, 255, 1, { 0 } } },
-    -10, -16
-};
-
-const LineBeamStyle daymareStyle = {
-    false, 4,
-    { { 255, 255, 0, 100, 2, { -3, 3 } },
-        { 255, 255, 0, 255, 2, { -2, 2 } },
-        { 255, 255, 128, 255, 2, { -1, 1 } },
-        { 255, 255, 255, 255, 1, { 0 } } },
-    -10, -16
-};
-
-const LineBeamStyle *lineBeamStyleOf(int level)
-{
-    switch (level) {
-    case 2:
-        return &lightningStyle;
-    case 3:
-        return &nightmareStyle;
-    default:
-        return &daymareStyle;
-    }
-}
-}
-
 void MainWindow::drawBeam()
 {
-    if (level == 1)
+    switch (levelRow(level).beam) {
+    case Beam::Love:
         drawLoveBeam(painter, *beamPixmap);
-    else if (level == 2)
+        return;
+    case Beam::Lightning:
         drawLightningBeam(pen, painter, *beamPixmap);
-    else if (level == 3)
+        return;
+    case Beam::Nightmare:
         drawNightmareBeam(pen, painter, *beamPixmap);
-    else
+        return;
+    case Beam::Daymare:
         drawDaymareBeam(pen, painter, *beamPixmap);
+        return;
+    }
+}
+
+int MainWindow::beamEdgeRow(const BeamStyle &style) const
+{
+    return heroDrawY + (style.edge == BeamEdge::Bottom ? heroHeight : 0);
 }
 
 void MainWindow::drawLoveBeam(QPainter &painter, const QPixmap &beam)
 {
+    const BeamStyle &style = beamStyle(Beam::Love);
+    const BeamPicture &place = style.picture;
     const int right = heroDrawX + heroWidth;
-    const int bottom = heroDrawY + heroHeight;
+    const int top = beamEdgeRow(style) + place.dy;
     const int step = beam.width();
     // Truncation toward zero lets one picture start just past the scene edge.
     const int lastCopy = step > 0 ? (sceneWidth - right) / step : -1;
-    for (int i = 0; i <= lastCopy; ++i) {
-        painter.drawPixmap(QRectF(right - LoveBeamOverlap + i * step, bottom - LoveBeamRise,
-                               LoveBeamWidth, LoveBeamHeight),
-            beam, QRectF());
-    }
+    for (int i = 0; i <= lastCopy; ++i)
+        painter.drawPixmap(QRectF(right + place.dx + i * step, top, place.width, place.height), beam, QRectF());
 }
 
 void MainWindow::drawLightningBeam(QPen &pen, QPainter &painter, const QPixmap &beam)
 {
-    drawLineBeam(pen, painter, beam, 2);
+    drawLineBeam(pen, painter, beam, beamStyle(Beam::Lightning));
 }
 
 void MainWindow::drawNightmareBeam(QPen &pen, QPainter &painter, const QPixmap &beam)
 {
-    drawLineBeam(pen, painter, beam, 3);
+    drawLineBeam(pen, painter, beam, beamStyle(Beam::Nightmare));
 }
 
 void MainWindow::drawDaymareBeam(QPen &pen, QPainter &painter, const QPixmap &beam)
 {
-    drawLineBeam(pen, painter, beam, 4);
+    drawLineBeam(pen, painter, beam, beamStyle(Beam::Daymare));
 }
 
-void MainWindow::drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, int beamLevel)
+void MainWindow::drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam, const BeamStyle &style)
 {
-    const LineBeamStyle &style = *lineBeamStyleOf(beamLevel);
     const int right = heroDrawX + heroWidth;
-    const int base = heroDrawY + (style.fromBottom ? heroHeight : 0);
-    for (int g = 0; g < style.groupCount; ++g) {
-        const LineGroup &group = style.groups[g];
+    const int base = beamEdgeRow(style);
+    const int lineStart = right + LineBeamGap;
+    const int lastColumn = sceneWidth - 1;
+    // With the hero's nose past the last column a line would run backwards and
+    // leave a stub there; the pen still takes every colour, as the texts drawn
+    // after the beam inherit the last one.
+    const bool linesOnScene = lineStart <= lastColumn;
+    for (int g = 0; g < style.lineGroupCount; ++g) {
+        const BeamLineGroup &group = style.lineGroups[g];
         QColor colour;
         colour.setRgb(group.red, group.green, group.blue, group.alpha);
         pen.setColor(colour);
         painter.setPen(pen);
-        for (int r = 0; r < group.rowCount; ++r) {
+        for (int r = 0; r < group.rowCount && linesOnScene; ++r) {
             const int y = base + group.rows[r];
-            const QLine line(right + LineBeamGap, y, sceneWidth - 1, y);
+            const QLine line(lineStart, y, lastColumn, y);
             painter.drawLines(&line, 1);
         }
     }
-    painter.drawPixmap(QRectF(right + style.pictureDx, base + style.pictureDy,
-                           LineBeamPictureSide, LineBeamPictureSide),
-        beam, QRectF());
+    const BeamPicture &place = style.picture;
+    painter.drawPixmap(QRectF(right + place.dx, base + place.dy, place.width, place.height), beam, QRectF());
 }

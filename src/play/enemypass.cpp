@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "enemypass.h"
+#include "leveltable.h"
 #include "mainwindow.h"
 
 namespace {
-constexpr int DamagePerHitFrame = 5;
-constexpr int ScorePerHitFrame = 5;
 // The enemy's hit window runs from 2 rows above its top to 3 rows short of its bottom.
 constexpr int HitWindowTopMargin = 2;
 constexpr int HitWindowBottomMargin = 3;
@@ -12,24 +12,12 @@ constexpr int HitWindowBottomMargin = 3;
 // however long a level lasts.
 constexpr int RestColumn = -199;
 constexpr int HealthPerEscape = 1;
-
-// The row the beam hits on, measured from the hero's drawn top or bottom edge.
-struct BeamLine {
-    bool fromBottom;
-    int offset;
-};
-const BeamLine beamLines[] = {
-    { true, -9 },
-    { true, -3 },
-    { false, 0 },
-    { false, 0 },
-};
 }
 
 void MainWindow::moveEnemies(Enemy *enemies, int count, QPainter &painter)
 {
-    const BeamLine &line = beamLines[level - 1];
-    const int beamLineY = heroDrawY + (line.fromBottom ? heroHeight : 0) + line.offset;
+    const BeamStyle &beam = beamStyle(levelRow(level).beam);
+    const int beamLineY = beamEdgeRow(beam) + beam.hitRow;
     const int heroRight = heroDrawX + heroWidth;
     for (int i = 0; i < count; ++i) {
         Enemy &enemy = enemies[i];

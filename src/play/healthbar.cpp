@@ -38,7 +38,7 @@ void MainWindow::drawHealthBar(QPen &pen, QPainter &painter)
     QBrush fill(QColor(0, 0, 0, 0), Qt::SolidPattern);
     pen.setColor(outlineColour());
     pen.setWidth(HealthBarOutlineWidth);
-    const float fullHealth = float(levelSpec(level).health);
+    const float fullHealth = float(levelRow(level).health);
     const float healthRatio = float(health) / fullHealth;
     if (healthRatio > 0)
         fill.setColor(fillColour(healthRatio));

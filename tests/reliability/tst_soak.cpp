@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "campaign.h"
+#include "processmemory.h"
 
 #include <QElapsedTimer>
 #include <QPixmapCache>
@@ -107,8 +108,8 @@ struct SoakTally {
         highestHeap = std::max(highestHeap, lastHeap);
         qInfo("campaign %d: seed %u, %s from level %d, %d levels up to %d, %d frames, score %d, health %d, "
               "%lld ms, heap %lld, resident %lld",
-            played, plan.seed, qPrintable(styleName(plan.style)), plan.firstLevel, outcome.levelsPlayed,
-            outcome.highestLevel, outcome.frames, outcome.finalScore, outcome.finalHealth, took, lastHeap,
+            played, plan.seed, qPrintable(styleName(plan.style)), plan.firstLevel, outcome.levelsPlayed(),
+            outcome.highestLevel(), outcome.frames, outcome.finalScore, outcome.finalHealth, took, lastHeap,
             residentBytes());
     }
 
@@ -182,7 +183,7 @@ void SoakTest::shortCampaign_data()
     QTest::newRow("idle on Hard until health runs out") << lostOnHard;
     CampaignPlan lostAtNight = lostOnHard;
     lostAtNight.seed = 9;
-    lostAtNight.firstLevel = 3;
+    lostAtNight.firstLevel = NightLevel;
     QTest::newRow("idle on Nightmare until health runs out") << lostAtNight;
 }
 
@@ -193,10 +194,10 @@ void SoakTest::shortCampaign()
     const CampaignOutcome outcome = playCampaign(plan);
     QVERIFY2(outcome.broken.isEmpty(), qPrintable(outcome.broken));
     if (plan.style == ScriptedPlayer::Aiming) {
-        QCOMPARE(outcome.levelsPlayed, 4);
+        QCOMPARE(outcome.levelsPlayed(), LevelCount);
         QVERIFY(outcome.survived());
     } else {
-        QCOMPARE(outcome.levelsPlayed, 1);
+        QCOMPARE(outcome.levelsPlayed(), 1);
         QVERIFY(!outcome.survived());
     }
 }

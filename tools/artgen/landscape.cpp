@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "landscape.h"
 
 #include <QLinearGradient>
@@ -7,30 +9,30 @@
 namespace art {
 
 namespace {
-constexpr qreal kRidgeStep = 2.0;
-constexpr int kCloudPuffs = 9;
-constexpr qreal kCloudPuffMin = 0.12;
-constexpr qreal kCloudPuffMax = 0.24;
-constexpr qreal kCloudHeightRatio = 0.2;
-constexpr qreal kCloudHighlightShrink = 0.72;
-constexpr int kCloudHighlightAlpha = 70;
-constexpr qreal kStarGlowScale = 3.0;
-constexpr int kStarGlowAlpha = 60;
-constexpr int kFlowerPetals = 5;
-constexpr qreal kFlowerPetalRatio = 0.55;
-constexpr qreal kFlowerHeartRatio = 0.38;
+    constexpr qreal kRidgeStep = 2.0;
+    constexpr int kCloudPuffs = 9;
+    constexpr qreal kCloudPuffMin = 0.12;
+    constexpr qreal kCloudPuffMax = 0.24;
+    constexpr qreal kCloudHeightRatio = 0.2;
+    constexpr qreal kCloudHighlightShrink = 0.72;
+    constexpr int kCloudHighlightAlpha = 70;
+    constexpr qreal kStarGlowScale = 3.0;
+    constexpr int kStarGlowAlpha = 60;
+    constexpr int kFlowerPetals = 5;
+    constexpr qreal kFlowerPetalRatio = 0.55;
+    constexpr qreal kFlowerHeartRatio = 0.38;
 
-qreal sineSum(qreal x, const std::vector<Harmonic> &waves, bool sharp)
-{
-    qreal sum = 0;
-    for (const Harmonic &wave : waves) {
-        if (sharp)
-            sum += wave.amplitude * (1.0 - std::fabs(std::sin(M_PI * wave.order * x / kSceneWidth + wave.phase)));
-        else
-            sum += wave.amplitude * std::sin(2 * M_PI * wave.order * x / kSceneWidth + wave.phase);
+    qreal sineSum(qreal x, const std::vector<Harmonic> &waves, bool sharp)
+    {
+        qreal sum = 0;
+        for (const Harmonic &wave : waves) {
+            if (sharp)
+                sum += wave.amplitude * (1.0 - std::fabs(std::sin(M_PI * wave.order * x / kSceneWidth + wave.phase)));
+            else
+                sum += wave.amplitude * std::sin(2 * M_PI * wave.order * x / kSceneWidth + wave.phase);
+        }
+        return sum;
     }
-    return sum;
-}
 } // namespace
 
 Profile rollingProfile(qreal base, const std::vector<Harmonic> &waves)
@@ -40,9 +42,7 @@ Profile rollingProfile(qreal base, const std::vector<Harmonic> &waves)
 
 Profile jaggedProfile(qreal base, const std::vector<Harmonic> &peaks, const std::vector<Harmonic> &roughness)
 {
-    return [base, peaks, roughness](qreal x) {
-        return base - sineSum(x, peaks, true) + sineSum(x, roughness, false);
-    };
+    return [base, peaks, roughness](qreal x) { return base - sineSum(x, peaks, true) + sineSum(x, roughness, false); };
 }
 
 QPainterPath ridgeLine(const Profile &profile)
@@ -63,8 +63,8 @@ QPainterPath ridgeFill(const Profile &profile, qreal bottom)
     return area;
 }
 
-void paintRidge(QPainter &p, const Profile &profile, const QColor &top, const QColor &bottom, const QColor &rim,
-    qreal rimWidth)
+void paintRidge(
+    QPainter &p, const Profile &profile, const QColor &top, const QColor &bottom, const QColor &rim, qreal rimWidth)
 {
     qreal highest = kSceneHeight;
     for (qreal x = 0; x <= kSceneWidth; x += kRidgeStep)
@@ -89,8 +89,7 @@ void fillSky(QPainter &p, const QRectF &area, const QGradientStops &stops)
     p.fillRect(area, sky);
 }
 
-void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top, const QColor &bottom,
-    quint32 seed)
+void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top, const QColor &bottom, quint32 seed)
 {
     QRandomGenerator rng(seed);
     QPainterPath body;

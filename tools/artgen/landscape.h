@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building blocks for skies and horizons that repeat every scene width.
 #pragma once
 
@@ -28,12 +30,11 @@ Profile jaggedProfile(qreal base, const std::vector<Harmonic> &peaks, const std:
 
 QPainterPath ridgeFill(const Profile &profile, qreal bottom);
 QPainterPath ridgeLine(const Profile &profile);
-void paintRidge(QPainter &p, const Profile &profile, const QColor &top, const QColor &bottom, const QColor &rim,
-    qreal rimWidth);
+void paintRidge(
+    QPainter &p, const Profile &profile, const QColor &top, const QColor &bottom, const QColor &rim, qreal rimWidth);
 
 void fillSky(QPainter &p, const QRectF &area, const QGradientStops &stops);
-void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top, const QColor &bottom,
-    quint32 seed);
+void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top, const QColor &bottom, quint32 seed);
 void paintStars(QPainter &p, const QRectF &area, int count, quint32 seed, const QColor &colour, qreal maxRadius);
 QPainterPath boltPath(const QPointF &from, const QPointF &to, int segments, qreal jitter, QRandomGenerator &rng);
 void paintFlower(QPainter &p, const QPointF &centre, qreal radius, const QColor &petal, const QColor &heart);

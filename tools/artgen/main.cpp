@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints all of Aerolume's pictures into a resource folder: artgen <res folder>.
 // The display font is read from <res folder>/Fonts/penwhirl.ttf.
 #include "artsets.h"

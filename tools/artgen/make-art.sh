@@ -1,21 +1,29 @@
 #!/bin/sh
-# Rebuilds every picture of the game from code: tools/artgen/make-art.sh
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Rebuilds every picture of the game from code: tools/artgen/make-art.sh [ROOT]
+# ROOT (default: the project root) receives res/Img, res/icons, the display
+# font in res/Fonts and its licence in LICENSES. ARTGEN names an artgen program
+# built already; without it the script builds one in ARTGEN_BUILD_DIR.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
-build=${ARTGEN_BUILD_DIR:-/tmp/artgen-build}
+root=${1:-$(cd "$here/../.." && pwd)}
 font=/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf
 font_notice=/usr/share/doc/fonts-leckerli-one/copyright
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" >/dev/null
+if [ -z "${ARTGEN:-}" ]; then
+    build=${ARTGEN_BUILD_DIR:-/tmp/artgen-build}
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" >/dev/null
+    ARTGEN=$build/artgen
+fi
 
-mkdir -p "$repo/res/Fonts" "$repo/res/icons" "$repo/LICENSES"
-cp "$font" "$repo/res/Fonts/penwhirl.ttf"
+mkdir -p "$root/res/Fonts" "$root/res/icons" "$root/LICENSES"
+cp "$font" "$root/res/Fonts/penwhirl.ttf"
 # The font's own notice and licence, unindented from the Debian copyright file.
 sed -n '/^ Copyright (c) 2011 Gesine Todt/,/^ OTHER DEALINGS IN THE FONT SOFTWARE\./p' "$font_notice" \
-    | sed -e 's/^ //' -e 's/^\.$//' >"$repo/LICENSES/OFL-1.1.txt"
+    | sed -e 's/^ //' -e 's/^\.$//' >"$root/LICENSES/OFL-1.1.txt"
 
-QT_QPA_PLATFORM=offscreen "$build/artgen" "$repo/res"
-printf 'IDI_ICON1 ICON DISCARDABLE "aerolume.ico"\n' >"$repo/res/icons/aerolume.rc"
+QT_QPA_PLATFORM=offscreen "$ARTGEN" "$root/res"
+printf 'IDI_ICON1 ICON DISCARDABLE "aerolume.ico"\n' >"$root/res/icons/aerolume.rc"

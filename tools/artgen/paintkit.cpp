@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "paintkit.h"
 
 #include <QFontDatabase>
@@ -8,23 +10,20 @@
 namespace art {
 
 namespace {
-// A glow that falls off roughly like a Gaussian reads as light rather than as a disc.
-constexpr qreal kGlowFalloff[][2] = { { 0.0, 1.0 }, { 0.2, 0.72 }, { 0.45, 0.32 }, { 0.7, 0.1 }, { 1.0, 0.0 } };
-constexpr int kGlowStrokeLayers = 5;
-constexpr qreal kGlowStrokeSpread = 1.1;
-constexpr qreal kGlowStrokeLayerOpacity = 0.16;
-constexpr qreal kStrokeCoreRatio = 0.45;
-constexpr qreal kSparkleGlowScale = 1.6;
-constexpr int kSparkleGlowAlpha = 110;
-constexpr int kTextGlowLayers = 6;
-constexpr qreal kTextOutlineWidthRatio = 0.035;
+    // A glow that falls off roughly like a Gaussian reads as light rather than as a disc.
+    constexpr qreal kGlowFalloff[][2] = { { 0.0, 1.0 }, { 0.2, 0.72 }, { 0.45, 0.32 }, { 0.7, 0.1 }, { 1.0, 0.0 } };
+    constexpr int kGlowStrokeLayers = 5;
+    constexpr qreal kGlowStrokeSpread = 1.1;
+    constexpr qreal kGlowStrokeLayerOpacity = 0.16;
+    constexpr qreal kStrokeCoreRatio = 0.45;
+    constexpr qreal kSparkleGlowScale = 1.6;
+    constexpr int kSparkleGlowAlpha = 110;
+    constexpr int kTextGlowLayers = 6;
+    constexpr qreal kTextOutlineWidthRatio = 0.035;
 
-QString g_displayFamily;
+    QString g_displayFamily;
 
-QImage argb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
+    QImage argb(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
 } // namespace
 
 QImage transparentCanvas(const QSize &size)
@@ -41,10 +40,7 @@ QImage opaqueCanvas(const QSize &size)
     return image;
 }
 
-bool saveTransparent(const QImage &image, const QString &path)
-{
-    return argb(image).save(path, "PNG");
-}
+bool saveTransparent(const QImage &image, const QString &path) { return argb(image).save(path, "PNG"); }
 
 bool saveOpaque(const QImage &image, const QString &path)
 {
@@ -76,8 +72,8 @@ void paintWrapped(QPainter &p, int period, const PaintFn &paint)
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
     const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
-    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
-        lerp(a.alpha(), b.alpha()));
+    return QColor(
+        lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()), lerp(a.alpha(), b.alpha()));
 }
 
 QColor faded(const QColor &colour, int alpha)
@@ -87,10 +83,7 @@ QColor faded(const QColor &colour, int alpha)
     return c;
 }
 
-qreal uniform(QRandomGenerator &rng, qreal low, qreal high)
-{
-    return low + rng.bounded(high - low);
-}
+qreal uniform(QRandomGenerator &rng, qreal low, qreal high) { return low + rng.bounded(high - low); }
 
 void softGlow(QPainter &p, const QPointF &centre, qreal rx, qreal ry, const QColor &colour)
 {

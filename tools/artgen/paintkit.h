@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared painting helpers, so every picture of the game has the same soft, glowing look.
 #pragma once
 

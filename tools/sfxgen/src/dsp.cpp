@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp.hpp"
 
 #include <algorithm>
@@ -27,19 +29,16 @@ double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0
 
 double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-std::size_t toSamples(double seconds)
-{
-    return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate + 0.5);
-}
+std::size_t toSamples(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate + 0.5); }
 
-void mixAt(Buffer& out, std::size_t index, double v)
+void mixAt(Buffer &out, std::size_t index, double v)
 {
     if (index >= out.size())
         out.resize(index + kSampleRate, 0.0f);
     out[index] += static_cast<float>(v);
 }
 
-void mixInto(Buffer& out, const Buffer& in, double gain)
+void mixInto(Buffer &out, const Buffer &in, double gain)
 {
     if (out.size() < in.size())
         out.resize(in.size(), 0.0f);
@@ -49,20 +48,20 @@ void mixInto(Buffer& out, const Buffer& in, double gain)
 
 namespace {
 
-double polyBlep(double t, double dt)
-{
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
+    double polyBlep(double t, double dt)
+    {
+        if (t < dt) {
+            t /= dt;
+            return t + t - t * t - 1.0;
+        }
+        if (t > 1.0 - dt) {
+            t = (t - 1.0) / dt;
+            return t * t + t + t + 1.0;
+        }
+        return 0.0;
     }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
 
-}  // namespace
+} // namespace
 
 double sawWave(double phase, double phaseStep) { return 2.0 * phase - 1.0 - polyBlep(phase, phaseStep); }
 
@@ -94,26 +93,28 @@ Svf::Output Svf::tick(double x)
     const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
-    return {v2, v1, x - k_ * v1 - v2};
+    return { v2, v1, x - k_ * v1 - v2 };
 }
 
 double DcBlocker::tick(double x)
 {
-    constexpr double kPole = 0.9995;  // about 3.5 Hz: below anything audible
+    constexpr double kPole = 0.9995; // about 3.5 Hz: below anything audible
     const double y = x - prevIn_ + kPole * prevOut_;
     prevIn_ = x;
     prevOut_ = y;
     return y;
 }
 
-Reverb::Reverb(double roomSize, double damping) : feedback_(roomSize), damping_(damping)
+Reverb::Reverb(double roomSize, double damping)
+    : feedback_(roomSize)
+    , damping_(damping)
 {
-    static const int kCombLengths[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
-    static const int kAllpassLengths[] = {556, 441, 341, 225};
+    static const int kCombLengths[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+    static const int kAllpassLengths[] = { 556, 441, 341, 225 };
     for (int len : kCombLengths)
-        combs_.push_back({std::vector<float>(len, 0.0f), 0, 0.0});
+        combs_.push_back({ std::vector<float>(len, 0.0f), 0, 0.0 });
     for (int len : kAllpassLengths)
-        allpasses_.push_back({std::vector<float>(len, 0.0f), 0});
+        allpasses_.push_back({ std::vector<float>(len, 0.0f), 0 });
 }
 
 double Reverb::tick(double x)
@@ -121,14 +122,14 @@ double Reverb::tick(double x)
     constexpr double kInputGain = 0.015;
     constexpr double kAllpassFeedback = 0.5;
     double out = 0.0;
-    for (Comb& c : combs_) {
+    for (Comb &c : combs_) {
         const double delayed = c.line[c.pos];
         c.store = delayed * (1.0 - damping_) + c.store * damping_;
         c.line[c.pos] = static_cast<float>(x * kInputGain + c.store * feedback_);
         c.pos = (c.pos + 1) % c.line.size();
         out += delayed;
     }
-    for (Allpass& a : allpasses_) {
+    for (Allpass &a : allpasses_) {
         const double delayed = a.line[a.pos];
         a.line[a.pos] = static_cast<float>(out + delayed * kAllpassFeedback);
         a.pos = (a.pos + 1) % a.line.size();
@@ -138,7 +139,8 @@ double Reverb::tick(double x)
 }
 
 Echo::Echo(double delaySeconds, double feedback)
-    : line_(std::max<std::size_t>(1, toSamples(delaySeconds)), 0.0f), feedback_(feedback)
+    : line_(std::max<std::size_t>(1, toSamples(delaySeconds)), 0.0f)
+    , feedback_(feedback)
 {
 }
 
@@ -152,7 +154,7 @@ double Echo::tick(double x)
     return tone_;
 }
 
-Buffer applyReverb(const Buffer& in, double roomSize, double damping)
+Buffer applyReverb(const Buffer &in, double roomSize, double damping)
 {
     Reverb reverb(roomSize, damping);
     Buffer out(in.size());
@@ -161,7 +163,7 @@ Buffer applyReverb(const Buffer& in, double roomSize, double damping)
     return out;
 }
 
-Buffer applyEcho(const Buffer& in, double delaySeconds, double feedback)
+Buffer applyEcho(const Buffer &in, double delaySeconds, double feedback)
 {
     Echo echo(delaySeconds, feedback);
     Buffer out(in.size());
@@ -170,14 +172,14 @@ Buffer applyEcho(const Buffer& in, double delaySeconds, double feedback)
     return out;
 }
 
-void removeDc(Buffer& buf)
+void removeDc(Buffer &buf)
 {
     DcBlocker blocker;
-    for (float& s : buf)
+    for (float &s : buf)
         s = static_cast<float>(blocker.tick(s));
 }
 
-double peakOf(const Buffer& buf)
+double peakOf(const Buffer &buf)
 {
     double peak = 0.0;
     for (float s : buf)
@@ -185,17 +187,17 @@ double peakOf(const Buffer& buf)
     return peak;
 }
 
-void normalizePeak(Buffer& buf, double peakDb)
+void normalizePeak(Buffer &buf, double peakDb)
 {
     const double peak = peakOf(buf);
     if (peak <= 0.0)
         return;
     const double gain = dbToGain(peakDb) / peak;
-    for (float& s : buf)
+    for (float &s : buf)
         s = static_cast<float>(s * gain);
 }
 
-void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds)
+void fadeEdges(Buffer &buf, double fadeInSeconds, double fadeOutSeconds)
 {
     const std::size_t n = buf.size();
     const std::size_t fadeIn = std::min(n, toSamples(fadeInSeconds));
@@ -209,4 +211,4 @@ void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds)
     }
 }
 
-}  // namespace sfx
+} // namespace sfx

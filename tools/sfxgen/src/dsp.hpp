@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal-processing building blocks shared by the music and the effects.
 #pragma once
 
@@ -17,10 +19,13 @@ using Buffer = std::vector<float>;
 // regenerating the assets never shows up as a spurious change in git.
 class Rng {
 public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    double uniform();                 // [0, 1)
-    double bipolar();                 // [-1, 1)
-    int range(int lo, int hi);        // inclusive on both ends
+    explicit Rng(uint64_t seed)
+        : state_(seed)
+    {
+    }
+    double uniform(); // [0, 1)
+    double bipolar(); // [-1, 1)
+    int range(int lo, int hi); // inclusive on both ends
     bool chance(double probability);
 
 private:
@@ -34,8 +39,8 @@ std::size_t toSamples(double seconds);
 
 // Adds v at index, growing the buffer so instruments never need to know the
 // final length of the piece they play in.
-void mixAt(Buffer& out, std::size_t index, double v);
-void mixInto(Buffer& out, const Buffer& in, double gain);
+void mixAt(Buffer &out, std::size_t index, double v);
+void mixInto(Buffer &out, const Buffer &in, double gain);
 
 // Band-limited waveforms (polyBLEP) keep high notes free of aliasing hiss.
 double sawWave(double phase, double phaseStep);
@@ -104,12 +109,12 @@ private:
     double tone_ = 0.0;
 };
 
-Buffer applyReverb(const Buffer& in, double roomSize, double damping);
-Buffer applyEcho(const Buffer& in, double delaySeconds, double feedback);
+Buffer applyReverb(const Buffer &in, double roomSize, double damping);
+Buffer applyEcho(const Buffer &in, double delaySeconds, double feedback);
 
-void removeDc(Buffer& buf);
-void normalizePeak(Buffer& buf, double peakDb);
-void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds);
-double peakOf(const Buffer& buf);
+void removeDc(Buffer &buf);
+void normalizePeak(Buffer &buf, double peakDb);
+void fadeEdges(Buffer &buf, double fadeInSeconds, double fadeOutSeconds);
+double peakOf(const Buffer &buf);
 
-}  // namespace sfx
+} // namespace sfx

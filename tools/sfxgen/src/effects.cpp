@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "effects.hpp"
 
 #include <cmath>
@@ -8,54 +10,54 @@ namespace sfx {
 
 namespace {
 
-constexpr double kEffectPeakDb = -1.0;
-constexpr double kEffectFadeIn = 0.001;
-constexpr double kEffectFadeOut = 0.015;
+    constexpr double kEffectPeakDb = -1.0;
+    constexpr double kEffectFadeIn = 0.001;
+    constexpr double kEffectFadeOut = 0.015;
 
-Buffer blank(double seconds) { return Buffer(toSamples(seconds), 0.0f); }
+    Buffer blank(double seconds) { return Buffer(toSamples(seconds), 0.0f); }
 
-double timeAt(std::size_t i) { return static_cast<double>(i) / kSampleRate; }
+    double timeAt(std::size_t i) { return static_cast<double>(i) / kSampleRate; }
 
-// Exponential glide from `from` to `to`: the falling pitch of every "pew".
-double glide(double from, double to, double t, double time) { return to + (from - to) * std::exp(-t / time); }
+    // Exponential glide from `from` to `to`: the falling pitch of every "pew".
+    double glide(double from, double to, double t, double time) { return to + (from - to) * std::exp(-t / time); }
 
-double wrap(double phase) { return phase - std::floor(phase); }
+    double wrap(double phase) { return phase - std::floor(phase); }
 
-void finish(Buffer& buf)
-{
-    removeDc(buf);
-    fadeEdges(buf, kEffectFadeIn, kEffectFadeOut);
-    normalizePeak(buf, kEffectPeakDb);
-}
+    void finish(Buffer &buf)
+    {
+        removeDc(buf);
+        fadeEdges(buf, kEffectFadeIn, kEffectFadeOut);
+        normalizePeak(buf, kEffectPeakDb);
+    }
 
-// Tiny high glints scattered over the start of a sound, like glitter.
-void addSparkles(Buffer& buf, Rng& rng, int count, double window, double level)
-{
-    constexpr double kGrainSeconds = 0.025;
-    constexpr double kLowestHz = 4500.0;
-    constexpr double kHighestHz = 9000.0;
-    for (int g = 0; g < count; ++g) {
-        const double start = rng.uniform() * window;
-        const double freq = kLowestHz + rng.uniform() * (kHighestHz - kLowestHz);
-        const double gain = level * (1.0 - 0.7 * start / window);
-        const std::size_t first = toSamples(start);
-        const std::size_t length = toSamples(kGrainSeconds);
-        for (std::size_t i = 0; i < length && first + i < buf.size(); ++i) {
-            const double x = static_cast<double>(i) / length;
-            const double shape = std::sin(kPi * x) * std::exp(-4.0 * x);
-            buf[first + i] += static_cast<float>(gain * shape * std::sin(kTwoPi * freq * timeAt(i)));
+    // Tiny high glints scattered over the start of a sound, like glitter.
+    void addSparkles(Buffer &buf, Rng &rng, int count, double window, double level)
+    {
+        constexpr double kGrainSeconds = 0.025;
+        constexpr double kLowestHz = 4500.0;
+        constexpr double kHighestHz = 9000.0;
+        for (int g = 0; g < count; ++g) {
+            const double start = rng.uniform() * window;
+            const double freq = kLowestHz + rng.uniform() * (kHighestHz - kLowestHz);
+            const double gain = level * (1.0 - 0.7 * start / window);
+            const std::size_t first = toSamples(start);
+            const std::size_t length = toSamples(kGrainSeconds);
+            for (std::size_t i = 0; i < length && first + i < buf.size(); ++i) {
+                const double x = static_cast<double>(i) / length;
+                const double shape = std::sin(kPi * x) * std::exp(-4.0 * x);
+                buf[first + i] += static_cast<float>(gain * shape * std::sin(kTwoPi * freq * timeAt(i)));
+            }
         }
     }
-}
 
-}  // namespace
+} // namespace
 
 // A sweet falling chime, soft enough to hear a thousand times.
 Buffer loveShot()
 {
     constexpr double kLength = 0.32;
     constexpr double kFromHz = 2640.0;
-    constexpr double kToHz = 1320.0;  // an octave drop: a "pew" that stays in tune
+    constexpr double kToHz = 1320.0; // an octave drop: a "pew" that stays in tune
     Buffer buf = blank(kLength);
     double phase = 0.0;
     for (std::size_t i = 0; i < buf.size(); ++i) {
@@ -65,9 +67,9 @@ Buffer loveShot()
         const double octave = 0.25 * std::sin(2.0 * kTwoPi * phase) * std::exp(-t / 0.05);
         buf[i] = static_cast<float>(0.6 * (tone + octave));
     }
-    const BellPatch chime{3.0, 0.8, 0.05, 0.12, 0.05, 0.3};
-    playBell(buf, {0.0, 0.05, 2637.0, 0.22}, chime);  // E7
-    playBell(buf, {0.02, 0.05, 3951.0, 0.15}, chime);  // B7
+    const BellPatch chime { 3.0, 0.8, 0.05, 0.12, 0.05, 0.3 };
+    playBell(buf, { 0.0, 0.05, 2637.0, 0.22 }, chime); // E7
+    playBell(buf, { 0.02, 0.05, 3951.0, 0.15 }, chime); // B7
     buf.resize(toSamples(kLength));
     Rng rng(0x10FE);
     addSparkles(buf, rng, 7, 0.2, 0.12);
@@ -80,7 +82,7 @@ Buffer lightningShot()
 {
     constexpr double kLength = 0.42;
     constexpr double kJitterSeconds = 0.004;
-    constexpr double kRingHz = 110.0;  // mains-hum ring modulation gives the electric edge
+    constexpr double kRingHz = 110.0; // mains-hum ring modulation gives the electric edge
     Buffer buf = blank(kLength);
     Rng rng(0x2A9);
     Svf buzzTone, crackleTone;
@@ -112,10 +114,10 @@ Buffer nightmareShot()
 {
     constexpr double kLength = 0.55;
     constexpr double kGrowlHz = 55.0;
-    constexpr double kSemitoneUp = 1.0595;  // the rub of a minor second sounds wrong on purpose
+    constexpr double kSemitoneUp = 1.0595; // the rub of a minor second sounds wrong on purpose
     Buffer buf = blank(kLength);
     Rng rng(0x666);
-    constexpr double kDarkCutoffHz = 3000.0;  // keeps the blast muffled and menacing
+    constexpr double kDarkCutoffHz = 3000.0; // keeps the blast muffled and menacing
     Svf whooshTone, growlTone, darkTone;
     darkTone.setup(kDarkCutoffHz, 0.707);
     double thudPhase = 0.0, growlA = 0.0, growlB = 0.0;
@@ -128,9 +130,9 @@ Buffer nightmareShot()
         growlA = wrap(growlA + kGrowlHz / kSampleRate);
         growlB = wrap(growlB + kGrowlHz * kSemitoneUp / kSampleRate);
         growlTone.setup(glide(1200.0, 150.0, t, 0.12), 1.0);
-        const double growl = growlTone.lowpass(sawWave(growlA, kGrowlHz / kSampleRate) +
-                                               sawWave(growlB, kGrowlHz * kSemitoneUp / kSampleRate)) *
-                             std::exp(-t / 0.2);
+        const double growl = growlTone.lowpass(sawWave(growlA, kGrowlHz / kSampleRate)
+                                 + sawWave(growlB, kGrowlHz * kSemitoneUp / kSampleRate))
+            * std::exp(-t / 0.2);
         buf[i] = static_cast<float>(darkTone.lowpass(std::tanh(1.3 * (0.5 * whoosh + 0.9 * thud + 0.5 * growl))));
     }
     finish(buf);
@@ -141,14 +143,14 @@ Buffer nightmareShot()
 Buffer daymareShot()
 {
     constexpr double kLength = 0.5;
-    constexpr double kDetune = 1.007;  // about 12 cents either side
+    constexpr double kDetune = 1.007; // about 12 cents either side
     constexpr double kTransientSeconds = 0.008;
     Buffer buf = blank(kLength);
     Rng rng(0xDA7);
     Svf beamTone, snapTone;
     snapTone.setup(3000.0, 0.7);
-    double phases[3] = {0.0, 0.33, 0.67};
-    const double ratios[3] = {1.0 / kDetune, 1.0, kDetune};
+    double phases[3] = { 0.0, 0.33, 0.67 };
+    const double ratios[3] = { 1.0 / kDetune, 1.0, kDetune };
     double subPhase = 0.0, upperPhase = 0.0, thudPhase = 0.0;
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const double t = timeAt(i);
@@ -166,7 +168,8 @@ Buffer daymareShot()
         const double beam = beamTone.lowpass(saws / 3.0 + 0.5 * squareWave(subPhase, 0.5 * f / kSampleRate));
         const double shine = 0.3 * std::sin(kTwoPi * upperPhase) * std::exp(-t / 0.06);
         const double thud = 0.7 * std::sin(kTwoPi * thudPhase) * std::exp(-t / 0.1);
-        const double snap = t < kTransientSeconds ? snapTone.highpass(rng.bipolar()) * (1.0 - t / kTransientSeconds) : 0.0;
+        const double snap
+            = t < kTransientSeconds ? snapTone.highpass(rng.bipolar()) * (1.0 - t / kTransientSeconds) : 0.0;
         const double body = (beam + shine) * std::exp(-t / 0.15);
         buf[i] = static_cast<float>(std::tanh(2.0 * (0.7 * body + thud + 0.5 * snap)));
     }
@@ -190,13 +193,13 @@ Buffer vanish()
         const double debris = debrisTone.lowpass(rng.bipolar()) * std::exp(-t / 0.11);
         buf[i] = static_cast<float>(std::tanh(2.0 * (0.9 * pop + 0.7 * debris)));
     }
-    const BellPatch twinkle{2.0, 1.0, 0.03, 0.1, 0.05, 0.2};
-    playBell(buf, {0.02, 0.06, 1568.0, 0.25}, twinkle);  // G6
-    playBell(buf, {0.07, 0.06, 2349.0, 0.2}, twinkle);   // D7, a fifth up: it resolves
+    const BellPatch twinkle { 2.0, 1.0, 0.03, 0.1, 0.05, 0.2 };
+    playBell(buf, { 0.02, 0.06, 1568.0, 0.25 }, twinkle); // G6
+    playBell(buf, { 0.07, 0.06, 2349.0, 0.2 }, twinkle); // D7, a fifth up: it resolves
     buf.resize(toSamples(kLength));
     addSparkles(buf, rng, 5, 0.25, 0.08);
     finish(buf);
     return buf;
 }
 
-}  // namespace sfx
+} // namespace sfx

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "instruments.hpp"
 
 #include <algorithm>
@@ -8,49 +10,53 @@ namespace sfx {
 
 namespace {
 
-constexpr double kDeclickSeconds = 0.004;
-constexpr int kFilterUpdateInterval = 4;  // samples between coefficient updates
+    constexpr double kDeclickSeconds = 0.004;
+    constexpr int kFilterUpdateInterval = 4; // samples between coefficient updates
 
-double oscillator(Wave wave, double phase, double step)
-{
-    switch (wave) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Triangle: return triangleWave(phase);
-    case Wave::Saw: return sawWave(phase, step);
-    case Wave::Square: return squareWave(phase, step);
-    }
-    return 0.0;
-}
-
-double wrap(double phase) { return phase - std::floor(phase); }
-
-double saturate(double x, double drive)
-{
-    if (drive <= 0.0)
-        return x;
-    return std::tanh(x * drive) / std::tanh(drive);
-}
-
-// Short ramps at both ends of a note so nothing ever starts or stops on a click.
-double declick(double t, double length)
-{
-    const double in = std::min(1.0, t / kDeclickSeconds);
-    const double out = std::min(1.0, std::max(0.0, (length - t) / kDeclickSeconds));
-    return in * out;
-}
-
-double vibratoCents(const SynthPatch& p, double t)
-{
-    if (p.vibratoCents <= 0.0)
+    double oscillator(Wave wave, double phase, double step)
+    {
+        switch (wave) {
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return triangleWave(phase);
+        case Wave::Saw:
+            return sawWave(phase, step);
+        case Wave::Square:
+            return squareWave(phase, step);
+        }
         return 0.0;
-    constexpr double kVibratoFadeIn = 0.35;
-    const double depth = std::clamp((t - p.vibratoDelay) / kVibratoFadeIn, 0.0, 1.0);
-    return p.vibratoCents * depth * std::sin(kTwoPi * p.vibratoHz * t);
-}
+    }
 
-}  // namespace
+    double wrap(double phase) { return phase - std::floor(phase); }
 
-double adsrLevel(const Adsr& env, double t, double held)
+    double saturate(double x, double drive)
+    {
+        if (drive <= 0.0)
+            return x;
+        return std::tanh(x * drive) / std::tanh(drive);
+    }
+
+    // Short ramps at both ends of a note so nothing ever starts or stops on a click.
+    double declick(double t, double length)
+    {
+        const double in = std::min(1.0, t / kDeclickSeconds);
+        const double out = std::min(1.0, std::max(0.0, (length - t) / kDeclickSeconds));
+        return in * out;
+    }
+
+    double vibratoCents(const SynthPatch &p, double t)
+    {
+        if (p.vibratoCents <= 0.0)
+            return 0.0;
+        constexpr double kVibratoFadeIn = 0.35;
+        const double depth = std::clamp((t - p.vibratoDelay) / kVibratoFadeIn, 0.0, 1.0);
+        return p.vibratoCents * depth * std::sin(kTwoPi * p.vibratoHz * t);
+    }
+
+} // namespace
+
+double adsrLevel(const Adsr &env, double t, double held)
 {
     auto sustainPhase = [&env](double x) {
         if (x < env.attack)
@@ -65,14 +71,14 @@ double adsrLevel(const Adsr& env, double t, double held)
     return released >= 1.0 ? 0.0 : sustainPhase(held) * (1.0 - released) * (1.0 - released);
 }
 
-void playSynth(Buffer& out, const Note& note, const SynthPatch& p)
+void playSynth(Buffer &out, const Note &note, const SynthPatch &p)
 {
     const double length = note.dur + p.amp.release;
     const std::size_t start = toSamples(note.start);
     const std::size_t count = toSamples(length);
     std::vector<double> phases(p.unison);
     for (int u = 0; u < p.unison; ++u)
-        phases[u] = wrap(u * 0.618);  // spread starts so unison never flams
+        phases[u] = wrap(u * 0.618); // spread starts so unison never flams
     double subPhase = 0.0;
     Svf filter;
     const double unisonNorm = 1.0 / std::sqrt(static_cast<double>(p.unison));
@@ -90,8 +96,7 @@ void playSynth(Buffer& out, const Note& note, const SynthPatch& p)
         }
         osc *= unisonNorm;
         if (i % kFilterUpdateInterval == 0) {
-            const double cutoff =
-                p.cutoffHz + p.keyTrack * note.freq + p.cutoffEnvHz * std::exp(-t / p.cutoffDecay);
+            const double cutoff = p.cutoffHz + p.keyTrack * note.freq + p.cutoffEnvHz * std::exp(-t / p.cutoffDecay);
             filter.setup(cutoff, p.resonance);
         }
         double y = filter.lowpass(osc) + p.subLevel * std::sin(kTwoPi * subPhase);
@@ -101,7 +106,7 @@ void playSynth(Buffer& out, const Note& note, const SynthPatch& p)
     }
 }
 
-void playBell(Buffer& out, const Note& note, const BellPatch& p)
+void playBell(Buffer &out, const Note &note, const BellPatch &p)
 {
     constexpr double kStruckPartial = 2.76;
     constexpr double kRingLengthInDecays = 5.0;
@@ -123,14 +128,14 @@ void playBell(Buffer& out, const Note& note, const BellPatch& p)
     }
 }
 
-void playPluck(Buffer& out, const Note& note, const PluckPatch& p)
+void playPluck(Buffer &out, const Note &note, const PluckPatch &p)
 {
-    const std::size_t period =
-        std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kSampleRate / note.freq - 0.5)));
+    const std::size_t period
+        = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(kSampleRate / note.freq - 0.5)));
     std::vector<double> line(period);
     Rng rng(static_cast<uint64_t>(note.start * kSampleRate) * 2654435761ull + period);
     double colour = 0.0;
-    for (double& s : line) {
+    for (double &s : line) {
         colour += (rng.bipolar() - colour) * p.brightness;
         s = colour;
     }
@@ -149,7 +154,7 @@ void playPluck(Buffer& out, const Note& note, const PluckPatch& p)
     }
 }
 
-void playKick(Buffer& out, const Note& note, const KickPatch& p)
+void playKick(Buffer &out, const Note &note, const KickPatch &p)
 {
     constexpr double kClickSeconds = 0.004;
     constexpr double kTailInDecays = 6.0;
@@ -169,7 +174,7 @@ void playKick(Buffer& out, const Note& note, const KickPatch& p)
     }
 }
 
-void playNoiseHit(Buffer& out, const Note& note, const NoisePatch& p)
+void playNoiseHit(Buffer &out, const Note &note, const NoisePatch &p)
 {
     constexpr double kBurstDecay = 0.006;
     constexpr double kTailInDecays = 6.0;
@@ -196,4 +201,4 @@ void playNoiseHit(Buffer& out, const Note& note, const NoisePatch& p)
     }
 }
 
-}  // namespace sfx
+} // namespace sfx

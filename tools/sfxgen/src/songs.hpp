@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four level soundtracks, each described as data for the composer.
 #pragma once
 
@@ -5,9 +7,9 @@
 
 namespace sfx {
 
-Song sorlabelles();  // level 1: bright, sweet, bells
-Song stealth();      // level 2: tense, driving minor
-Song moon();         // level 3: dark, eerie night
-Song sun();          // level 4: triumphant finale
+Song sorlabelles(); // level 1: bright, sweet, bells
+Song stealth(); // level 2: tense, driving minor
+Song moon(); // level 3: dark, eerie night
+Song sun(); // level 4: triumphant finale
 
-}  // namespace sfx
+} // namespace sfx

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wav.hpp"
 
 #include <algorithm>
@@ -9,28 +11,28 @@ namespace sfx {
 
 namespace {
 
-void putU32(std::ofstream& f, uint32_t v)
-{
-    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-    f.write(bytes, 4);
-}
+    void putU32(std::ofstream &f, uint32_t v)
+    {
+        const char bytes[4] = { static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF) };
+        f.write(bytes, 4);
+    }
 
-void putU16(std::ofstream& f, uint16_t v)
-{
-    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-    f.write(bytes, 2);
-}
+    void putU16(std::ofstream &f, uint16_t v)
+    {
+        const char bytes[2] = { static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF) };
+        f.write(bytes, 2);
+    }
 
-int16_t toPcm16(float s)
-{
-    const double scaled = std::round(std::clamp(static_cast<double>(s), -1.0, 1.0) * 32767.0);
-    return static_cast<int16_t>(scaled);
-}
+    int16_t toPcm16(float s)
+    {
+        const double scaled = std::round(std::clamp(static_cast<double>(s), -1.0, 1.0) * 32767.0);
+        return static_cast<int16_t>(scaled);
+    }
 
-}  // namespace
+} // namespace
 
-bool writeWav(const std::string& path, const Buffer& samples)
+bool writeWav(const std::string &path, const Buffer &samples)
 {
     constexpr uint16_t kChannels = 1;
     constexpr uint16_t kBitsPerSample = 16;
@@ -60,4 +62,4 @@ bool writeWav(const std::string& path, const Buffer& samples)
     return static_cast<bool>(f);
 }
 
-}  // namespace sfx
+} // namespace sfx

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -7,6 +9,6 @@
 namespace sfx {
 
 // Writes 16-bit signed PCM, mono, 44.1 kHz: the format QSound plays directly.
-bool writeWav(const std::string& path, const Buffer& samples);
+bool writeWav(const std::string &path, const Buffer &samples);
 
-}  // namespace sfx
+} // namespace sfx

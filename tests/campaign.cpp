@@ -4,24 +4,13 @@
 #include "gamerandom.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's runtime counts the bytes it has handed out and not
-// got back; GCC ships no header that declares the call.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-#include <unistd.h>
 
 namespace {
 // A full final-level wave takes about 4400 frames and a fly-off under a
 // hundred; a campaign that has not reached the credits after this many frames
 // per level it may play is stuck.
 constexpr int FrameLimitPerLevel = 6000;
-constexpr int MostLevelsPerCampaign = 4;
 constexpr int MenuPressRow = 300;
 constexpr int BandCentres[] = { 170, 510, 850 };
 
@@ -29,7 +18,6 @@ struct CampaignRun {
     MainWindow &window;
     const CampaignPlan &plan;
     CampaignOutcome outcome;
-    int shownLevel = 0;
 
     QString brokenAt(const QString &rule) const
     {
@@ -44,20 +32,26 @@ struct CampaignRun {
     // or from the chaining inside a fly-off tick.
     void noteLevelStart()
     {
-        if (window.level == shownLevel || window.level == 0)
+        if (window.level == 0 || (!outcome.levels.isEmpty() && window.level == outcome.levels.last()))
             return;
-        shownLevel = window.level;
-        ++outcome.levelsPlayed;
-        outcome.highestLevel = std::max(outcome.highestLevel, shownLevel);
+        outcome.levels << window.level;
+        outcome.levelScores << 0;
         if (plan.framesPerLevel > 0)
             window.goal = std::min(window.goal, plan.framesPerLevel * window.scrollSpeed);
-        if (plan.openFinalLevel && shownLevel == NightLevel)
+        if (plan.openFinalLevel && window.level == NightLevel)
             window.score = FinalLevelOpeningScore;
+    }
+
+    // The credits show the last level's score too, but no longer its level's.
+    void noteScore()
+    {
+        if (screenOf(window) != Screen::Credits)
+            outcome.levelScores.last() = window.score;
     }
 
     bool playUntilCredits(ScriptedPlayer &player)
     {
-        const int frameLimit = FrameLimitPerLevel * MostLevelsPerCampaign;
+        const int frameLimit = FrameLimitPerLevel * LevelCount;
         while (screenOf(window) != Screen::Credits) {
             if (outcome.frames >= frameLimit) {
                 outcome.broken = brokenAt(QStringLiteral("no credits after %1 frames").arg(frameLimit));
@@ -70,6 +64,7 @@ struct CampaignRun {
             QCoreApplication::sendPostedEvents();
             ++outcome.frames;
             noteLevelStart();
+            noteScore();
             const QString rule = brokenInvariant(window);
             if (!rule.isEmpty()) {
                 outcome.broken = brokenAt(rule);
@@ -81,7 +76,15 @@ struct CampaignRun {
 };
 }
 
-QPoint bandPoint(int level) { return QPoint(BandCentres[level - 1], MenuPressRow); }
+QPoint bandPoint(int level)
+{
+    return QPoint(BandCentres[level - FirstLevel], MenuPressRow);
+}
+
+int CampaignOutcome::highestLevel() const
+{
+    return levels.isEmpty() ? 0 : *std::max_element(levels.begin(), levels.end());
+}
 
 CampaignOutcome playCampaign(const CampaignPlan &plan)
 {
@@ -109,22 +112,4 @@ CampaignOutcome playCampaign(const CampaignPlan &plan)
     else if (const QString rule = brokenInvariant(window); !rule.isEmpty())
         run.outcome.broken = run.brokenAt(rule);
     return run.outcome;
-}
-
-qint64 liveHeapBytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    return qint64(mallinfo2().uordblks);
-#endif
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Prints the level table and the scene size as JSON, so that the tests that
+// drive the real program read the game's own facts instead of copying them.
+#include "leveltable.h"
+#include "scene.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <cstdio>
+
+namespace {
+QString beamName(Beam beam)
+{
+    switch (beam) {
+    case Beam::Love:
+        return QStringLiteral("love");
+    case Beam::Lightning:
+        return QStringLiteral("lightning");
+    case Beam::Nightmare:
+        return QStringLiteral("nightmare");
+    case Beam::Daymare:
+        return QStringLiteral("daymare");
+    }
+    return QString();
+}
+
+QJsonValue text(const char *value)
+{
+    return value ? QJsonValue(QString::fromLatin1(value)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray lineGroups(const BeamStyle &style)
+{
+    QJsonArray groups;
+    for (int g = 0; g < style.lineGroupCount; ++g) {
+        const BeamLineGroup &group = style.lineGroups[g];
+        QJsonArray rows;
+        for (int r = 0; r < group.rowCount; ++r)
+            rows << group.rows[r];
+        groups << QJsonObject { { QStringLiteral("rgba"),
+                                    QJsonArray { group.red, group.green, group.blue, group.alpha } },
+            { QStringLiteral("rows"), rows } };
+    }
+    return groups;
+}
+
+QJsonObject beamFacts(Beam beam)
+{
+    const BeamStyle &style = beamStyle(beam);
+    const BeamPicture &picture = style.picture;
+    return {
+        { QStringLiteral("name"), beamName(beam) },
+        { QStringLiteral("kind"), style.lineGroupCount > 0 ? QStringLiteral("lines") : QStringLiteral("pictures") },
+        { QStringLiteral("edge"), style.edge == BeamEdge::Bottom ? QStringLiteral("bottom") : QStringLiteral("top") },
+        { QStringLiteral("lines"), lineGroups(style) },
+        { QStringLiteral("lineGap"), LineBeamGap },
+        { QStringLiteral("picture"),
+            QJsonObject { { QStringLiteral("dx"), picture.dx }, { QStringLiteral("dy"), picture.dy },
+                { QStringLiteral("width"), picture.width }, { QStringLiteral("height"), picture.height } } },
+        { QStringLiteral("hitRow"), style.hitRow },
+    };
+}
+
+QJsonObject levelFacts(int level)
+{
+    const LevelRow &row = levelRow(level);
+    return {
+        { QStringLiteral("number"), level },
+        { QStringLiteral("heroSpeed"), row.heroSpeed },
+        { QStringLiteral("scrollSpeed"), row.scrollSpeed },
+        { QStringLiteral("enemyCount"), row.enemyCount },
+        { QStringLiteral("health"), row.health },
+        { QStringLiteral("waveFactor"), row.waveFactor },
+        { QStringLiteral("heroPicture"), text(row.heroPicture) },
+        { QStringLiteral("beamPicture"), text(row.beamPicture) },
+        { QStringLiteral("sceneryPicture"), text(row.sceneryPicture) },
+        { QStringLiteral("musicFile"), text(row.musicFile) },
+        { QStringLiteral("fireSoundFile"), text(row.fireSoundFile) },
+        { QStringLiteral("beam"), beamFacts(row.beam) },
+    };
+}
+}
+
+int main()
+{
+    QJsonArray levels;
+    for (int level = FirstLevel; level <= FinalLevel; ++level)
+        levels << levelFacts(level);
+    const QJsonObject facts {
+        { QStringLiteral("scene"),
+            QJsonObject { { QStringLiteral("width"), SceneWidth }, { QStringLiteral("height"), SceneHeight } } },
+        { QStringLiteral("levels"), levels },
+        { QStringLiteral("firstLevel"), FirstLevel },
+        { QStringLiteral("finalLevel"), FinalLevel },
+        { QStringLiteral("nightLevel"), NightLevel },
+        // A night-level score above this opens the final level.
+        { QStringLiteral("finalLevelOpeningScore"), FinalLevelScoreThreshold },
+    };
+    const QByteArray json = QJsonDocument(facts).toJson(QJsonDocument::Indented);
+    return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size()) ? 0 : 1;
+}
