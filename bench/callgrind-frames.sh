@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions per frame of every frame case, counted by callgrind: unlike wall
 # time they repeat to the instruction on a busy machine. Only the measured frames
 # are counted (--toggle-collect); set-up and warm-up are not.

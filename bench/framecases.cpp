@@ -83,10 +83,7 @@ private:
     int frameCount = 0;
 };
 
-bool isVisible(const Enemy &enemy)
-{
-    return enemy.x > -enemy.size && enemy.x < SceneWidth;
-}
+bool isVisible(const Enemy &enemy) { return enemy.x > -enemy.size && enemy.x < SceneWidth; }
 
 // The window of one scene width that holds the most enemies is where the
 // level is at its busiest; the wave is moved so that it fills the screen.
@@ -97,9 +94,8 @@ void bringBusiestStretchOnScreen(MainWindow &window)
     int bestStart = 0;
     long bestCount = -1;
     for (const Enemy *first = begin; first != end; ++first) {
-        const long count = std::count_if(begin, end, [first](const Enemy &e) {
-            return e.x >= first->x && e.x < first->x + SceneWidth;
-        });
+        const long count = std::count_if(
+            begin, end, [first](const Enemy &e) { return e.x >= first->x && e.x < first->x + SceneWidth; });
         if (count > bestCount) {
             bestCount = count;
             bestStart = first->x;
@@ -193,9 +189,7 @@ public:
 private:
     long visibleEnemies() const
     {
-        return std::count_if(wave.begin(), wave.end(), [](const Enemy &e) {
-            return e.alive && isVisible(e);
-        });
+        return std::count_if(wave.begin(), wave.end(), [](const Enemy &e) { return e.alive && isVisible(e); });
     }
 
     MainWindow window;

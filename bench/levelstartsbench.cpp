@@ -53,8 +53,8 @@ void play(MainWindow &window, int frames)
 
 void report(int starts, const char *when)
 {
-    std::printf("after %3d level starts (%s): VmRSS %ld kB  VmHWM %ld kB\n", starts, when,
-        statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"));
+    std::printf("after %3d level starts (%s): VmRSS %ld kB  VmHWM %ld kB\n", starts, when, statusKilobytes("VmRSS:"),
+        statusKilobytes("VmHWM:"));
     std::fflush(stdout);
 }
 }

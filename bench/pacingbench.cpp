@@ -68,9 +68,8 @@ Stats statsOf(std::vector<double> intervals)
     std::sort(intervals.begin(), intervals.end());
     const double sum = std::accumulate(intervals.begin(), intervals.end(), 0.0);
     const auto p99Index = std::min(intervals.size() - 1, size_t(P99 * double(intervals.size())));
-    const auto outside = std::count_if(intervals.begin(), intervals.end(), [](double ms) {
-        return std::abs(ms - TickMilliseconds) > ToleranceMilliseconds;
-    });
+    const auto outside = std::count_if(intervals.begin(), intervals.end(),
+        [](double ms) { return std::abs(ms - TickMilliseconds) > ToleranceMilliseconds; });
     return { sum / double(intervals.size()), intervals[p99Index], intervals.back(), intervals.front(), int(outside) };
 }
 
@@ -93,7 +92,10 @@ public:
         return result;
     }
 
-    double cpuPerWallSecond() const { return (cpuAtLast - cpuAtFirst) / (double(stamps.back() - stamps.front()) / 1e9); }
+    double cpuPerWallSecond() const
+    {
+        return (cpuAtLast - cpuAtFirst) / (double(stamps.back() - stamps.front()) / 1e9);
+    }
 
 private:
     void frameDone()
@@ -118,8 +120,8 @@ void printPacing(const FrameClock &frameClock)
 {
     const std::vector<double> intervals = frameClock.intervals();
     const Stats stats = statsOf(intervals);
-    std::printf("interval ms: mean %.3f  p99 %.3f  worst %.3f  best %.3f  outside 40+-2: %d of %zu\n",
-        stats.mean, stats.p99, stats.worst, stats.best, stats.outside, intervals.size());
+    std::printf("interval ms: mean %.3f  p99 %.3f  worst %.3f  best %.3f  outside 40+-2: %d of %zu\n", stats.mean,
+        stats.p99, stats.worst, stats.best, stats.outside, intervals.size());
     std::printf("cpu: %.1f %% of one core over the frames measured\n", 100.0 * frameClock.cpuPerWallSecond());
     std::printf("VmHWM %s  VmRSS %s\n", statusLine("VmHWM:").constData(), statusLine("VmRSS:").constData());
 }
@@ -153,8 +155,8 @@ int runLevel(QApplication &app, int level, int frames)
     app.exec();
 
     const bool stillPlaying = window.redrawTimer.isActive() && window.level == level;
-    std::printf("level %d, %d play frames, platform %s%s\n", level, frames,
-        qPrintable(QGuiApplication::platformName()), stillPlaying ? "" : " (PLAY STOPPED EARLY)");
+    std::printf("level %d, %d play frames, platform %s%s\n", level, frames, qPrintable(QGuiApplication::platformName()),
+        stillPlaying ? "" : " (PLAY STOPPED EARLY)");
     printPacing(frameClock);
     return stillPlaying ? 0 : 1;
 }

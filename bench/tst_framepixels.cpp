@@ -39,8 +39,8 @@ void startShortLevel(MainWindow &window, int level, quint32 seed)
 // before each frame, and its background drawn over that copy.
 QPixmap *plainBackground(const QImage &picture)
 {
-    return new QPixmap(QPixmap::fromImage(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-        Qt::NoOpaqueDetection));
+    return new QPixmap(
+        QPixmap::fromImage(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), Qt::NoOpaqueDetection));
 }
 
 QString firstDifference(const QImage &shown, const QImage &expected)
@@ -49,11 +49,16 @@ QString firstDifference(const QImage &shown, const QImage &expected)
         return QString();
     if (shown.size() != expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             if (shown.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4").arg(x).arg(y)
+                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                    .arg(x)
+                    .arg(y)
                     .arg(shown.pixel(x, y), 8, 16, QLatin1Char('0'))
                     .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
         }

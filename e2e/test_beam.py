@@ -5,10 +5,10 @@
 import time
 import unittest
 
-from game import SCENE_IN_WINDOW, SCENE_SIZE, Artefacts, GameSession, picture, scene_of
-from playfield import LIGHTNING_ROWS, lightning_columns, lightning_faults
+from gametest import GameTestCase
+from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE
+from harness.readers import LIGHTNING_ROWS, lightning_columns, lightning_faults, picture, scene_of
 
-LEVEL = 2
 HERO = "Kestra.png"
 # Looks at two moments of the hold, so at two rows of the bobbing hero.
 FIRE_LOOKS_AT = (0.3, 0.8)
@@ -16,28 +16,24 @@ RELEASE_SETTLE_SECONDS = 0.2
 LAST_SCENE_COLUMN = SCENE_SIZE[0] - 1
 
 
-class BeamTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.artefacts = Artefacts("beam")
-        cls.session = GameSession(cls.artefacts).__enter__()
-        cls.addClassCleanup(cls.session.close)
-        cls.session.start_level(LEVEL)
+class BeamTest(GameTestCase):
+    ARTEFACTS = "beam"
+    LEVEL = 2
 
     def _hero_edges(self, scene):
-        hero = self.session.hero_at(scene, LEVEL)
+        hero = self.game.hero_at(scene, self.LEVEL)
         self.assertIsNotNone(hero, "hero not found")
         size = picture(HERO)
         return hero[0] + size.width, hero[1] + size.height
 
     def test_beam_rows_while_space_is_held_and_gone_after(self):
-        window = self.session.window
+        window = self.game.window
         window.key_down("space")
         pressed_at = time.monotonic()
         try:
             for moment in FIRE_LOOKS_AT:
                 time.sleep(max(0.0, pressed_at + moment - time.monotonic()))
-                shot = self.session.shot("firing-%.1fs" % moment)
+                shot = self.game.shot("firing-%.1fs" % moment)
                 scene = scene_of(shot)
                 right, bottom = self._hero_edges(scene)
                 with self.subTest(held_seconds=moment, hero_right=right, hero_bottom=bottom):
@@ -49,7 +45,7 @@ class BeamTest(unittest.TestCase):
         # The scene alone, as the game's documentation shows it.
         self.artefacts.keep(scene, "level2-beam-scene")
         time.sleep(RELEASE_SETTLE_SECONDS)
-        scene = self.session.scene("released")
+        scene = self.game.scene("released")
         right, bottom = self._hero_edges(scene)
         self.assertEqual(lightning_columns(scene, right, bottom), 0, "beam left after the release")
 

@@ -4,11 +4,10 @@
 
 import unittest
 
-from game import Artefacts, GameSession
-from playfield import (FILL_FULL_WIDTH, expected_fill_width, fill_colour, fill_width, outline_faults,
-                       read_health)
+from gametest import GameTestCase
+from harness.readers import (FILL_FULL_WIDTH, expected_fill_width, fill_colour, fill_width, outline_faults,
+                             read_health)
 
-LEVEL = 1
 FULL_HEALTH = 5
 # A level-1 enemy needs at least 256 frames (10 s) to cross the scene. The first of
 # a wave of 50 gets past within 20 s in 19 games out of 20; that none gets past
@@ -17,24 +16,20 @@ FIRST_ESCAPE_SECONDS = 60.0
 POLL_SECONDS = 0.5
 
 
-class HealthBarTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.artefacts = Artefacts("health_bar")
-        cls.session = GameSession(cls.artefacts).__enter__()
-        cls.addClassCleanup(cls.session.close)
-        cls.first = cls.session.start_level(LEVEL)
+class HealthBarTest(GameTestCase):
+    ARTEFACTS = "health_bar"
+    LEVEL = 1
 
     def test_full_bar(self):
         # Outline all round in its own red; the fill green all the way across.
-        self.assertEqual(outline_faults(self.first)[:5], [])
-        self.assertEqual(fill_width(self.first, fill_colour(1.0)), FILL_FULL_WIDTH)
-        self.assertEqual(read_health(self.first, FULL_HEALTH), FULL_HEALTH)
+        self.assertEqual(outline_faults(self.first_scene)[:5], [])
+        self.assertEqual(fill_width(self.first_scene, fill_colour(1.0)), FILL_FULL_WIDTH)
+        self.assertEqual(read_health(self.first_scene, FULL_HEALTH), FULL_HEALTH)
 
     def test_fill_shrinks_when_an_enemy_escapes(self):
         # Nothing is fired, so each enemy reaching the left edge costs one health; two may
         # arrive between two looks.
-        scene = self.session.wait_for_scene(lambda scene: read_health(scene, FULL_HEALTH) != FULL_HEALTH,
+        scene = self.game.wait_for_scene(lambda scene: read_health(scene, FULL_HEALTH) != FULL_HEALTH,
                                             "the health bar to shrink", FIRST_ESCAPE_SECONDS, POLL_SECONDS)
         health = read_health(scene, FULL_HEALTH)
         self.assertIsNotNone(health, "the bar shows no health's width and colour")

@@ -5,7 +5,8 @@
 import time
 import unittest
 
-from game import BOB_AMPLITUDE, HERO_SPEED, LATENCY_TICKS, TICK_SECONDS, Artefacts, GameSession, travel_range
+from gametest import GameTestCase
+from harness.game import BOB_AMPLITUDE, HERO_SPEED, LATENCY_TICKS, TICK_SECONDS, travel_range
 
 LEVEL = 1
 # (key, seconds held, axis moved: 0 = x, 1 = y, direction)
@@ -23,19 +24,15 @@ HELD_BEFORE_FOCUS_LOSS = 0.3
 HELD_AFTER_FOCUS_LOSS = 1.0
 
 
-class HeroMovesTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.artefacts = Artefacts("hero_moves")
-        cls.session = GameSession(cls.artefacts).__enter__()
-        cls.addClassCleanup(cls.session.close)
-        cls.session.start_level(LEVEL)
+class HeroMovesTest(GameTestCase):
+    ARTEFACTS = "hero_moves"
+    LEVEL = LEVEL
 
     def test_held_arrows_steer_and_release_stops(self):
-        session = self.session
+        game = self.game
         for key, seconds, axis, direction in MOVES:
             with self.subTest(key=key):
-                before, after = session.hero_travel(LEVEL, key, seconds)
+                before, after = game.hero_travel(LEVEL, key, seconds)
                 slack = BOB_SPAN if axis == 1 else 0
                 least, most = travel_range(LEVEL, seconds, slack)
                 travelled = direction * (after[axis] - before[axis])
@@ -47,29 +44,29 @@ class HeroMovesTest(unittest.TestCase):
                 else:
                     self.assertLessEqual(abs(after[1] - before[1]), BOB_SPAN)
                 time.sleep(STOP_CHECK_SECONDS)
-                still = session.find_hero(LEVEL, "after-release-" + key)
+                still = game.find_hero(LEVEL, "after-release-" + key)
                 self.assertEqual(still[0], after[0], "the hero kept moving sideways after the release")
                 self.assertLessEqual(abs(still[1] - after[1]), BOB_SPAN, "the hero kept moving after the release")
 
     def test_losing_focus_stops_the_hero(self):
         # The key is let go while another window has the focus, so the game never hears it.
-        session = self.session
-        start = session.find_hero(LEVEL, "before-focus-loss")
-        session.window.key_down("Right")
+        game = self.game
+        start = game.find_hero(LEVEL, "before-focus-loss")
+        game.window.key_down("Right")
         time.sleep(HELD_BEFORE_FOCUS_LOSS)
-        with session.desktop.key_probe():
+        with game.desktop.key_probe():
             time.sleep(HELD_AFTER_FOCUS_LOSS)
-            session.window.key_up("Right")
-            stopped = session.find_hero(LEVEL, "focus-elsewhere")
+            game.window.key_up("Right")
+            stopped = game.find_hero(LEVEL, "focus-elsewhere")
             time.sleep(STOP_CHECK_SECONDS)
-            still = session.find_hero(LEVEL, "focus-elsewhere-later")
+            still = game.find_hero(LEVEL, "focus-elsewhere-later")
         self.assertEqual(still[0], stopped[0], "the hero kept moving without the focus")
         most = HERO_SPEED[LEVEL] * ((HELD_BEFORE_FOCUS_LOSS + HELD_AFTER_FOCUS_LOSS) / TICK_SECONDS)
         travelled = stopped[0] - start[0]
         print("moved %d px before the focus went (a full hold would move %d px)" % (travelled, most))
         self.assertGreater(travelled, 0, "the hero did not move before the focus went")
         self.assertLess(travelled, most - LATENCY_TICKS * HERO_SPEED[LEVEL], "the hero moved through the whole hold")
-        session.window.focus()
+        game.window.focus()
 
 
 if __name__ == "__main__":

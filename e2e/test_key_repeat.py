@@ -5,8 +5,9 @@
 import time
 import unittest
 
-from game import HERO_SPEED, Artefacts, GameSession, picture, travel_range
-from playfield import love_beam_copies
+from gametest import GameTestCase
+from harness.game import HERO_SPEED, travel_range
+from harness.readers import love_beam_copies, picture
 
 LEVEL = 1
 # Long enough for the server's repeat (after 660 ms, 25 a second) to run a while,
@@ -22,13 +23,14 @@ FIRE_LOOKS_AT = (0.8, 1.1, 1.4)
 RELEASE_SETTLE_SECONDS = 0.2
 
 
-class KeyRepeatTest(unittest.TestCase):
+class KeyRepeatTest(GameTestCase):
+    ARTEFACTS = "key_repeat"
+    KEY_REPEAT = True
+    LEVEL = LEVEL
+
     @classmethod
-    def setUpClass(cls):
-        cls.artefacts = Artefacts("key_repeat")
-        cls.session = GameSession(cls.artefacts, key_repeat=True).__enter__()
-        cls.addClassCleanup(cls.session.close)
-        desktop = cls.session.desktop
+    def prepare_game(cls):
+        desktop = cls.game.desktop
         if not desktop.key_repeat_is_on():
             raise AssertionError("xset could not switch key repeat on")
         presses = desktop.key_presses_seen(PROBE_KEY, PROBE_HOLD_SECONDS)
@@ -36,17 +38,16 @@ class KeyRepeatTest(unittest.TestCase):
         if presses < MIN_PROBE_PRESSES:
             raise AssertionError("the X server does not repeat held keys: %d presses in %.1f s"
                                  % (presses, PROBE_HOLD_SECONDS))
-        cls.session.window.focus()
-        cls.session.start_level(LEVEL)
+        cls.game.window.focus()
 
     def test_held_arrow_moves_at_tick_speed(self):
         # The same hold is measured without and with repeat, on the same machine under the same load.
-        desktop = self.session.desktop
+        desktop = self.game.desktop
         desktop.set_key_repeat(False)
-        before, after = self.session.hero_travel(LEVEL, "Left", HOLD_SECONDS)
+        before, after = self.game.hero_travel(LEVEL, "Left", HOLD_SECONDS)
         without_repeat = before[0] - after[0]
         desktop.set_key_repeat(True)
-        before, after = self.session.hero_travel(LEVEL, "Right", HOLD_SECONDS)
+        before, after = self.game.hero_travel(LEVEL, "Right", HOLD_SECONDS)
         with_repeat = after[0] - before[0]
         least, most = travel_range(LEVEL, HOLD_SECONDS)
         print("held %.1f s: %d px without repeat, %d px with repeat (allowed %d..%d)"
@@ -58,14 +59,14 @@ class KeyRepeatTest(unittest.TestCase):
                              "repeated key events changed the hero's speed")
 
     def test_held_space_keeps_firing(self):
-        self.session.desktop.set_key_repeat(True)
-        window = self.session.window
+        self.game.desktop.set_key_repeat(True)
+        window = self.game.window
         window.key_down("space")
         pressed_at = time.monotonic()
         try:
             for moment in FIRE_LOOKS_AT:
                 time.sleep(max(0.0, pressed_at + moment - time.monotonic()))
-                scene = self.session.scene("firing-%.1fs" % moment)
+                scene = self.game.scene("firing-%.1fs" % moment)
                 with self.subTest(held_seconds=moment):
                     shown, places = self._beam_copies(scene)
                     self.assertGreater(places, 0)
@@ -73,11 +74,11 @@ class KeyRepeatTest(unittest.TestCase):
         finally:
             window.key_up("space")
         time.sleep(RELEASE_SETTLE_SECONDS)
-        shown, _ = self._beam_copies(self.session.scene("released"))
+        shown, _ = self._beam_copies(self.game.scene("released"))
         self.assertEqual(shown, 0, "beam pictures left after the release")
 
     def _beam_copies(self, scene):
-        hero = self.session.hero_at(scene, LEVEL)
+        hero = self.game.hero_at(scene, LEVEL)
         self.assertIsNotNone(hero, "hero not found")
         hero_picture = picture("Sorla.png")
         return love_beam_copies(scene, hero[0] + hero_picture.width, hero[1] + hero_picture.height)

@@ -6,9 +6,10 @@ leads back to the menu, and the next press starts a level."""
 import time
 import unittest
 
-from game import (BAND_CENTRE, BAND_ROW, HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, Artefacts, GameSession,
-                  hud_text_pixels, picture, scenery_level, share_like_picture, shown_level, shows_menu)
-from playfield import outline_faults, read_health
+from gametest import GameTestCase
+from harness.geometry import BAND_CENTRE, BAND_ROW
+from harness.readers import (HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, hud_text_pixels, outline_faults, picture,
+                             read_health, scenery_level, share_like_picture, shown_level, shows_menu)
 
 LEVEL = 1
 FULL_HEALTH = 5
@@ -21,12 +22,14 @@ FINAL_SCORE_BOX = (100, 175, 160, 30)
 NEXT_LEVEL = 2
 
 
-class LevelLostTest(unittest.TestCase):
+class LevelLostTest(GameTestCase):
+    ARTEFACTS = "level_lost"
+    SHARED_GAME = False
+
     def test_lost_level_ends_in_the_credits(self):
-        artefacts = Artefacts("level_lost")
-        with GameSession(artefacts) as session:
-            session.start_level(LEVEL)
-            looks = self._play_until_credits(session)
+        with self.new_game("game") as game:
+            game.start_level(LEVEL)
+            looks = self._play_until_credits(game)
             healths = [health for kind, health in looks if kind == "play"]
             print("looks:", " ".join(kind if health is None else str(health) for kind, health in looks))
             self.assertEqual(healths[0], FULL_HEALTH)
@@ -35,20 +38,20 @@ class LevelLostTest(unittest.TestCase):
             self.assertIn("fly-off", [kind for kind, _ in looks], "no fly-off seen before the credits")
             self.assertNotIn("other", [kind for kind, _ in looks], "a look showed neither play, fly-off nor credits")
 
-            credits = session.scene("credits")
+            credits = game.scene("credits")
             self.assertGreaterEqual(hud_text_pixels(credits, FINAL_SCORE_BOX), HUD_TEXT_MIN_PIXELS,
                                     "no final score written on the credits")
-            session.press_label(BAND_CENTRE[LEVEL], BAND_ROW)
-            session.wait_for_scene(shows_menu, "the menu after a press on the credits")
-            session.choose_band(NEXT_LEVEL)
-            session.wait_for_scene(lambda scene: shown_level(scene) == NEXT_LEVEL, "a level started from the menu")
+            game.press_label(BAND_CENTRE[LEVEL], BAND_ROW)
+            game.wait_for_scene(shows_menu, "the menu after a press on the credits")
+            game.choose_band(NEXT_LEVEL)
+            game.wait_for_scene(lambda scene: shown_level(scene) == NEXT_LEVEL, "a level started from the menu")
 
-    def _play_until_credits(self, session):
+    def _play_until_credits(self, game):
         """What each look at the scene showed, as (kind, health) from the first look to the credits."""
         looks = []
         deadline = time.monotonic() + LOSS_SECONDS
         while time.monotonic() < deadline:
-            scene = session.scene("losing")
+            scene = game.scene("losing")
             looks.append(self._kind_of(scene))
             if looks[-1][0] == "credits":
                 return looks

@@ -6,8 +6,11 @@ import time
 import unittest
 from itertools import combinations, product
 
-from game import (BAND_CENTRE, BAND_ROW, HERO_START, SCENERY, TICK_SECONDS, Artefacts, GameSession, black_share,
-                  mean_colour, picture, scenery_share, shown_level, shows_hud, shows_menu, star_count)
+from gametest import GameTestCase
+from harness.game import HERO_START, TICK_SECONDS
+from harness.geometry import BAND_CENTRE, BAND_ROW, SCENE_SIZE
+from harness.readers import (SCENERY, black_share, mean_colour, picture, scenery_share, shown_level, shows_hud,
+                             shows_menu, star_count)
 
 LEFT_BUTTON, MIDDLE_BUTTON, RIGHT_BUTTON = 1, 2, 3
 # (row name, label x, label y, mouse button, level the press starts)
@@ -20,7 +23,8 @@ BAND_PRESSES = (
     ("right of the picture, still on the label", 1027, 320, LEFT_BUTTON, 3),
 )
 # Presses on the label's first column, its first row and below the picture's rows.
-IGNORED_PRESSES = ((0, 320), (170, 0), (170, 640), (850, 650))
+IGNORED_PRESSES = ((0, BAND_ROW), (BAND_CENTRE[1], 0), (BAND_CENTRE[1], SCENE_SIZE[1]),
+                   (BAND_CENTRE[3], SCENE_SIZE[1] + 10))
 # A press during play lands on the band of another level.
 OTHER_BAND = {1: 3, 2: 1, 3: 2}
 STEER_SECONDS = 0.25
@@ -32,34 +36,33 @@ LEVEL_COLOUR_MIN_DIFFERENCE = 20
 NIGHT_MAX_MEAN = 10
 
 
-class LevelSelectTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.artefacts = Artefacts("level_select")
+class LevelSelectTest(GameTestCase):
+    ARTEFACTS = "level_select"
+    SHARED_GAME = False
 
     def test_presses_outside_the_bands_keep_the_menu(self):
-        with GameSession(self.artefacts, run_name="ignored") as session:
+        with self.new_game("ignored") as game:
             for x, y in IGNORED_PRESSES:
                 with self.subTest(label_x=x, label_y=y):
-                    session.press_label(x, y)
+                    game.press_label(x, y)
                     time.sleep(SETTLE_SECONDS)
-                    scene = session.scene("after-press-%d-%d" % (x, y))
+                    scene = game.scene("after-press-%d-%d" % (x, y))
                     self.assertTrue(shows_menu(scene), "the menu is gone")
                     self.assertFalse(shows_hud(scene))
-            session.choose_band(1)
-            session.wait_for_scene(lambda scene: shown_level(scene) == 1, "level 1 after the ignored presses")
+            game.choose_band(1)
+            game.wait_for_scene(lambda scene: shown_level(scene) == 1, "level 1 after the ignored presses")
 
     def test_each_band_starts_its_level(self):
         colours = {}
         for name, x, y, button, level in BAND_PRESSES:
-            with self.subTest(name), GameSession(self.artefacts, run_name="band-%d-%d" % (x, y)) as session:
-                session.press_label(x, y, button)
-                scene = session.wait_for_scene(shows_hud, "the HUD of a level")
+            with self.subTest(name), self.new_game("band-%d-%d" % (x, y)) as game:
+                game.press_label(x, y, button)
+                scene = game.wait_for_scene(shows_hud, "the HUD of a level")
                 self.assertEqual(shown_level(scene), level, self._describe(scene))
                 colours.setdefault(level, []).append(mean_colour(scene))
                 if level == 3:
-                    self._assert_stars_appear(session, scene)
-                self._assert_press_in_play_changes_nothing(session, level)
+                    self._assert_stars_appear(game, scene)
+                self._assert_press_in_play_changes_nothing(game, level)
         print("average background colour per level:",
               {level: [tuple(round(c) for c in colour) for colour in seen] for level, seen in colours.items()})
         self._assert_levels_look_apart(colours)
@@ -77,25 +80,25 @@ class LevelSelectTest(unittest.TestCase):
         shares = {lvl: round(scenery_share(scene, picture(name)), 2) for lvl, name in SCENERY.items()}
         return "scenery shares %s, black share %.2f" % (shares, black_share(scene))
 
-    def _assert_stars_appear(self, session, first):
+    def _assert_stars_appear(self, game, first):
         # The night sky gains one star a frame.
         time.sleep(STAR_GROWTH_SECONDS)
-        later = session.scene("night-sky-later")
+        later = game.scene("night-sky-later")
         grown = star_count(later) - star_count(first)
         self.assertGreater(grown, 0.5 * STAR_GROWTH_SECONDS / TICK_SECONDS)
 
-    def _assert_press_in_play_changes_nothing(self, session, level):
-        session.window.hold_key("Right", STEER_SECONDS)
+    def _assert_press_in_play_changes_nothing(self, game, level):
+        game.window.hold_key("Right", STEER_SECONDS)
         time.sleep(SETTLE_SECONDS)
-        steered = session.hero_at(session.scene("steered"), level)
+        steered = game.hero_at(game.scene("steered"), level)
         self.assertIsNotNone(steered, "hero not found")
         self.assertGreater(steered[0], HERO_START[0], "the hero did not move right")
-        session.press_label(BAND_CENTRE[OTHER_BAND[level]], BAND_ROW)
+        game.press_label(BAND_CENTRE[OTHER_BAND[level]], BAND_ROW)
         time.sleep(SETTLE_SECONDS)
-        scene = session.scene("after-press-in-play")
+        scene = game.scene("after-press-in-play")
         self.assertEqual(shown_level(scene), level, self._describe(scene))
         # A restarted level would have put the hero back at its start.
-        hero = session.hero_at(scene, level)
+        hero = game.hero_at(scene, level)
         self.assertIsNotNone(hero, "hero not found after the press")
         self.assertEqual(hero[0], steered[0])
 

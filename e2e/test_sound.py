@@ -10,8 +10,9 @@ import os
 import time
 import unittest
 
-from audio import PulseServer, correlation, decoded, envelope, onset, sox_levels
-from game import Artefacts, GameSession, project_root
+from gametest import GameTestCase
+from harness.audio import correlation, decoded, envelope, onset, sox_levels
+from harness.readers import project_root
 
 LEVEL = 3
 MUSIC = {1: "Sorlabelles.mp3", 2: "Stealth.mp3", 3: "Moon.mp3", 4: "Sun.mp3"}
@@ -60,42 +61,42 @@ class Run:
         self.music_onset = onset(self.data, self.start, ONSET_DB, ONSET_STEP)
 
 
-class SoundTest(unittest.TestCase):
+class SoundTest(GameTestCase):
+    ARTEFACTS = "sound"
+    SHARED_GAME = False
+
     @classmethod
     def setUpClass(cls):
-        cls.artefacts = Artefacts("sound")
-        workdir = cls.artefacts.path("audio")
-        os.makedirs(workdir)
-        # Without a working audio stack the tests fail: nothing here may pass unheard.
-        cls.server = PulseServer(workdir, os.environ).start()
-        cls.addClassCleanup(cls.server.stop)
+        # Each game plays into a null sink of its own; without a working audio stack
+        # the tests fail: nothing here may pass unheard.
+        super().setUpClass()
         cls.listening = cls._record("music-only", fire=False)
         cls.firing = cls._record("with-fire", fire=True)
 
     @classmethod
     def _record(cls, name, fire):
-        with GameSession(cls.artefacts, extra_env=cls.server.client_env, run_name=name) as session:
+        with cls.new_game(name, audio=True) as game:
             # Recording from the menu on: a recorder that joins the sink while the music
             # plays changes the sink's latency, and the music stalls for about a second.
-            recording = cls.server.record(RECORD_SECONDS)
+            recording = game.session.record(RECORD_SECONDS)
             menu_at = time.monotonic()
             time.sleep(MENU_FIRE_AT)
             menu_fire_at = time.monotonic()
-            session.window.hold_key("space", FIRE_HOLD_SECONDS)
+            game.window.hold_key("space", FIRE_HOLD_SECONDS)
             time.sleep(max(0.0, menu_at + MENU_SECONDS - time.monotonic()))
             start_at = time.monotonic()
-            session.choose_band(LEVEL)
+            game.choose_band(LEVEL)
             fire_at = None
             if fire:
                 music = recording.wait_for_sound(recording.seconds_at(start_at), ONSET_DB, ONSET_STEP,
                                                  MUSIC_START_SECONDS, "the level's music to start")
                 time.sleep(max(0.0, recording.origin + music + FIRE_INTO_MUSIC - time.monotonic()))
                 fire_at = time.monotonic()
-                session.window.hold_key("space", FIRE_HOLD_SECONDS)
+                game.window.hold_key("space", FIRE_HOLD_SECONDS)
             time.sleep(max(0.0, start_at + LISTEN_AFTER_START - time.monotonic()))
             recording.finish(RECORD_SECONDS)
-            session.shot("end-of-recording")
-            libraries = session.loaded_libraries()
+            game.shot("end-of-recording")
+            libraries = game.program.loaded_libraries()
         wav = recording.save_wav(cls.artefacts.path(name + ".wav"))
         return Run(recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries)
 

@@ -6,8 +6,9 @@ import re
 import time
 import unittest
 
-from game import (MENU_MIN_SHARE, SCENE_IN_WINDOW, SCENE_SIZE, TITLE, WINDOW_SIZE, Artefacts, GameSession,
-                  picture, share_like_picture)
+from gametest import GameTestCase
+from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE, TITLE, WINDOW_SIZE
+from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
 
 # The menu's panels are split by one-pixel lines in a colour of their own.
 PANEL_BORDER_COLUMNS = (341, 682)
@@ -17,40 +18,36 @@ RESIZE_SETTLE_SECONDS = 1.0
 ICON_SIZE_PATTERN = re.compile(r"Icon \((\d+) x (\d+)\)")
 
 
-class WindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.artefacts = Artefacts("window")
-        cls.session = GameSession(cls.artefacts).__enter__()
-        cls.addClassCleanup(cls.session.close)
+class WindowTest(GameTestCase):
+    ARTEFACTS = "window"
 
     def test_title_and_size(self):
         # The window is found by its exact title; it must be of the game's fixed size.
-        self.assertEqual(self.session.desktop.window_title(self.session.window.wid), TITLE)
-        self.assertIn('WM_NAME(STRING) = "%s"' % TITLE, self.session.window.property("WM_NAME"))
-        self.assertEqual(self.session.window.size(), WINDOW_SIZE)
+        self.assertEqual(self.game.desktop.window_title(self.game.window.wid), TITLE)
+        self.assertIn('WM_NAME(STRING) = "%s"' % TITLE, self.game.window.property("WM_NAME"))
+        self.assertEqual(self.game.window.size(), WINDOW_SIZE)
 
     def test_size_hints_fix_the_size(self):
         # The window manager is told that the smallest and the largest size are the same.
-        hints = self.session.window.property("WM_NORMAL_HINTS")
+        hints = self.game.window.property("WM_NORMAL_HINTS")
         self.assertIn("program specified minimum size: %d by %d" % WINDOW_SIZE, hints)
         self.assertIn("program specified maximum size: %d by %d" % WINDOW_SIZE, hints)
 
     def test_window_manager_cannot_resize(self):
         # A resize asked of the window manager is held to the hints.
-        self.session.window.request_size(WINDOW_SIZE[0] - 250, WINDOW_SIZE[1] - 180)
+        self.game.window.request_size(WINDOW_SIZE[0] - 250, WINDOW_SIZE[1] - 180)
         time.sleep(RESIZE_SETTLE_SECONDS)
-        self.assertEqual(self.session.window.size(), WINDOW_SIZE)
-        self.session.shot("after-resize-request")
+        self.assertEqual(self.game.window.size(), WINDOW_SIZE)
+        self.game.shot("after-resize-request")
 
     def test_window_icon(self):
-        icon = ICON_SIZE_PATTERN.search(self.session.window.property("_NET_WM_ICON"))
+        icon = ICON_SIZE_PATTERN.search(self.game.window.property("_NET_WM_ICON"))
         self.assertIsNotNone(icon, "the window has no icon")
         self.assertGreater(int(icon.group(1)), 0)
 
     def test_menu_fills_the_scene_at_its_place(self):
         # The whole menu picture shows at (11, 20) of the window, and not one pixel off.
-        window = self.session.shot("menu")
+        window = self.game.shot("menu")
         menu = picture("ManeMenu.png")
         x0, y0 = SCENE_IN_WINDOW
         self.assertGreaterEqual(share_like_picture(window.crop(x0, y0, *SCENE_SIZE), menu), MENU_MIN_SHARE)
@@ -61,7 +58,7 @@ class WindowTest(unittest.TestCase):
 
     def test_panel_borders_at_their_window_columns(self):
         # Scene columns 341 and 682 hold the panels' border line: window columns 352 and 693.
-        window = self.session.shot("menu-borders")
+        window = self.game.shot("menu-borders")
         menu = picture("ManeMenu.png")
         x0, y0 = SCENE_IN_WINDOW
         for column in PANEL_BORDER_COLUMNS:

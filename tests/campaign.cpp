@@ -76,10 +76,7 @@ struct CampaignRun {
 };
 }
 
-QPoint bandPoint(int level)
-{
-    return QPoint(BandCentres[level - FirstLevel], MenuPressRow);
-}
+QPoint bandPoint(int level) { return QPoint(BandCentres[level - FirstLevel], MenuPressRow); }
 
 int CampaignOutcome::highestLevel() const
 {

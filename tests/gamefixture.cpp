@@ -11,10 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
-QString RecordingProbe::baseName(const QString &fileName)
-{
-    return QFileInfo(fileName).fileName();
-}
+QString RecordingProbe::baseName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
 
 namespace {
 QString brokenEnemyRule(const MainWindow &w)
@@ -28,7 +25,7 @@ QString brokenEnemyRule(const MainWindow &w)
             return who + QStringLiteral("size %1").arg(e.size);
         if (e.y < 0 || e.y > w.sceneHeight - e.size - 1)
             return who + QStringLiteral("row %1 outside the scene").arg(e.y);
-        if (e.hitPoints < 0 || e.hitPoints % 5 != 0)
+        if (e.hitPoints < 0 || e.hitPoints % DamagePerHitFrame != 0)
             return who + QStringLiteral("hit points %1").arg(e.hitPoints);
         if (e.alive != (e.hitPoints != 0))
             return who + QStringLiteral("alive %1 with %2 hit points").arg(e.alive).arg(e.hitPoints);
@@ -72,7 +69,7 @@ QString brokenInvariant(const MainWindow &w)
         return QStringLiteral("not exactly one background");
     if (w.sceneryOffset > 0 || w.sceneryOffset < -w.sceneWidth)
         return QStringLiteral("scenery offset %1").arg(w.sceneryOffset);
-    if (w.score < 0 || w.score % 5 != 0)
+    if (w.score < 0 || w.score % ScorePerHitFrame != 0)
         return QStringLiteral("score %1").arg(w.score);
     return brokenEnemyRule(w);
 }
@@ -181,10 +178,7 @@ int beamEdgeOf(const MainWindow &w)
     return w.heroDrawY + (edge == BeamEdge::Bottom ? w.heroHeight : 0);
 }
 
-int beamLineOf(const MainWindow &w)
-{
-    return beamEdgeOf(w) + beamStyle(levelRow(w.level).beam).hitRow;
-}
+int beamLineOf(const MainWindow &w) { return beamEdgeOf(w) + beamStyle(levelRow(w.level).beam).hitRow; }
 
 ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)
     : window(window)
@@ -194,7 +188,10 @@ ScriptedPlayer::ScriptedPlayer(MainWindow &window, Style style)
 
 void ScriptedPlayer::hold(int key, bool down)
 {
-    bool &held = key == Qt::Key_Up ? upHeld : key == Qt::Key_Down ? downHeld : key == Qt::Key_Left ? leftHeld : fireHeld;
+    bool &held = key == Qt::Key_Up ? upHeld
+        : key == Qt::Key_Down      ? downHeld
+        : key == Qt::Key_Left      ? leftHeld
+                                   : fireHeld;
     if (held == down)
         return;
     held = down;

@@ -9,14 +9,17 @@ const QRgb Ground = qRgb(0, 0, 0);
 const QColor Probe(10, 200, 30);
 
 // A beam painted onto a black canvas a little wider than the scene, with the
-// shared pen at the width every frame after the first leaves it.
+// shared pen at the width every frame after the first leaves it, and the hero
+// drawn with its right edge and top at the given place.
 struct BeamCanvas {
-    explicit BeamCanvas(MainWindow &w, int level)
+    BeamCanvas(MainWindow &w, int level, int heroRight, int heroTop)
         : window(w)
         , canvas(1100, 640)
     {
         startLevel(w, level);
         w.pen.setWidth(2);
+        w.heroDrawX = heroRight - w.heroWidth;
+        w.heroDrawY = heroTop;
         canvas.fill(QColor(Ground));
     }
 
@@ -117,9 +120,7 @@ void BeamTest::loveBeamRow()
     QFETCH(int, firstX);
     QFETCH(int, copies);
     MainWindow w;
-    BeamCanvas beam(w, 1);
-    w.heroDrawX = right - w.heroWidth;
-    w.heroDrawY = 300;
+    BeamCanvas beam(w, 1, right, 300);
     const int bottom = 300 + w.heroHeight;
     const QImage image = beam.paint(solid(QSize(30, 10)));
     if (copies == 0) {
@@ -143,18 +144,19 @@ void BeamTest::lineRows_data()
     QTest::addColumn<QVector<QRgb>>("colours");
     // A two-pixel pen covers its own row and the one above, so each line shows
     // in the row above its own and the last line of a group wins the overlap.
-    QTest::newRow("level 2 at the bottom edge") << 2 << -6
-                                                << QVector<QRgb> { qRgb(255, 0, 0), qRgb(255, 128, 0), qRgb(255, 255, 0),
-                                                       qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(128, 0, 255), qRgb(128, 0, 255) };
+    QTest::newRow("level 2 at the bottom edge")
+        << 2 << -6
+        << QVector<QRgb> { qRgb(255, 0, 0), qRgb(255, 128, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+               qRgb(128, 0, 255), qRgb(128, 0, 255) };
     // Translucent fringes: alpha 100 white is 100 over black, alpha 150 over that 191.
-    QTest::newRow("level 3 around the top edge") << 3 << -4
-                                                 << QVector<QRgb> { qRgb(100, 100, 100), qRgb(191, 191, 191), qRgb(200, 200, 255),
-                                                        qRgb(100, 100, 255), qRgb(100, 100, 255), qRgb(200, 200, 255),
-                                                        qRgb(191, 191, 191), qRgb(100, 100, 100) };
-    QTest::newRow("level 4 around the top edge") << 4 << -4
-                                                 << QVector<QRgb> { qRgb(100, 100, 0), qRgb(255, 255, 0), qRgb(255, 255, 128),
-                                                        qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 128),
-                                                        qRgb(255, 255, 0), qRgb(100, 100, 0) };
+    QTest::newRow("level 3 around the top edge")
+        << 3 << -4
+        << QVector<QRgb> { qRgb(100, 100, 100), qRgb(191, 191, 191), qRgb(200, 200, 255), qRgb(100, 100, 255),
+               qRgb(100, 100, 255), qRgb(200, 200, 255), qRgb(191, 191, 191), qRgb(100, 100, 100) };
+    QTest::newRow("level 4 around the top edge")
+        << 4 << -4
+        << QVector<QRgb> { qRgb(100, 100, 0), qRgb(255, 255, 0), qRgb(255, 255, 128), qRgb(255, 255, 255),
+               qRgb(255, 255, 255), qRgb(255, 255, 128), qRgb(255, 255, 0), qRgb(100, 100, 0) };
 }
 
 // The line beams run from 4 pixels right of the hero to the scene's last column.
@@ -164,10 +166,8 @@ void BeamTest::lineRows()
     QFETCH(int, firstRow);
     QFETCH(QVector<QRgb>, colours);
     MainWindow w;
-    BeamCanvas beam(w, level);
-    w.heroDrawX = 300;
-    w.heroDrawY = 200;
-    const int right = 300 + w.heroWidth;
+    const int right = 400;
+    BeamCanvas beam(w, level, right, 200);
     const int base = level == 2 ? 200 + w.heroHeight : 200;
     const QImage image = beam.paint(invisible(level == 2 ? QSize(32, 32) : QSize(100, 100)));
     for (int i = 0; i < colours.size(); ++i) {
@@ -200,10 +200,8 @@ void BeamTest::linePicture()
     QFETCH(QSize, pictureSize);
     QFETCH(QPoint, offset);
     MainWindow w;
-    BeamCanvas beam(w, level);
-    w.heroDrawX = 300;
-    w.heroDrawY = 200;
-    const int right = 300 + w.heroWidth;
+    const int right = 400;
+    BeamCanvas beam(w, level, right, 200);
     const int base = level == 2 ? 200 + w.heroHeight : 200;
     const QImage image = beam.paint(solid(pictureSize));
     const QRect expected(right + offset.x(), base + offset.y(), 32, 32);
@@ -237,17 +235,13 @@ void BeamTest::noLinesOnceTheNoseLeavesTheScene()
     QFETCH(int, right);
     QFETCH(bool, linesShown);
     MainWindow reference;
-    BeamCanvas onScene(reference, level);
-    reference.heroDrawX = 300;
-    reference.heroDrawY = 200;
+    BeamCanvas onScene(reference, level, 400, 200);
     const QPixmap picture = invisible(reference.beamPixmap->size());
     onScene.paint(picture);
     const QColor lastColour = reference.pen.color();
 
     MainWindow w;
-    BeamCanvas offScene(w, level);
-    w.heroDrawX = right - w.heroWidth;
-    w.heroDrawY = 200;
+    BeamCanvas offScene(w, level, right, 200);
     w.pen.setColor(Probe);
     const QImage image = offScene.paint(picture);
     QCOMPARE(w.pen.color(), lastColour);
@@ -281,7 +275,8 @@ void BeamTest::beamOnlyWhileFiring()
         for (int x = from; x < 1024; ++x)
             differing += idle.pixel(x, row) != firing.pixel(x, row);
         // The level-1 hearts leave gaps between them; the lines cover every column.
-        QVERIFY2(differing > (1024 - from) * 3 / 4, qPrintable(QStringLiteral("level %1: %2").arg(level).arg(differing)));
+        QVERIFY2(
+            differing > (1024 - from) * 3 / 4, qPrintable(QStringLiteral("level %1: %2").arg(level).arg(differing)));
     }
 }
 

@@ -108,10 +108,9 @@ void ControlsTest::keysStartAndStopTheirTimers()
     QFETCH(int, key);
     QFETCH(QString, timer);
     MainWindow w;
-    const std::map<QString, QTimer *> timers = {
-        { QStringLiteral("up"), &w.upTimer }, { QStringLiteral("down"), &w.downTimer },
-        { QStringLiteral("left"), &w.leftTimer }, { QStringLiteral("right"), &w.rightTimer }
-    };
+    const std::map<QString, QTimer *> timers
+        = { { QStringLiteral("up"), &w.upTimer }, { QStringLiteral("down"), &w.downTimer },
+              { QStringLiteral("left"), &w.leftTimer }, { QStringLiteral("right"), &w.rightTimer } };
     pressKey(w, key);
     for (const auto &[name, t] : timers)
         QCOMPARE(t->isActive(), name == timer);
@@ -127,7 +126,8 @@ void ControlsTest::otherKeysDoNothing()
     for (const int key : { int(Qt::Key_A), int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Control) }) {
         pressKey(w, key);
         QVERIFY(!w.firing);
-        QVERIFY(!w.upTimer.isActive() && !w.downTimer.isActive() && !w.leftTimer.isActive() && !w.rightTimer.isActive());
+        QVERIFY(
+            !w.upTimer.isActive() && !w.downTimer.isActive() && !w.leftTimer.isActive() && !w.rightTimer.isActive());
         releaseKey(w, key);
     }
     QCOMPARE(w.level, 2);

@@ -18,10 +18,7 @@ void setWave(MainWindow &w, std::initializer_list<Enemy> wave)
     w.enemyCount = int(wave.size());
 }
 
-Enemy smallEnemy(int x, int y, int hitPoints = 10)
-{
-    return { nullptr, nullptr, hitPoints > 0, x, y, hitPoints, 32 };
-}
+Enemy smallEnemy(int x, int y, int hitPoints = 10) { return { nullptr, nullptr, hitPoints > 0, x, y, hitPoints, 32 }; }
 
 Enemy withPictures(const MainWindow &w, Enemy enemy)
 {
@@ -183,9 +180,9 @@ void EnemyPassTest::beamHitsEveryEnemyOnItsLine()
 {
     MainWindow w;
     fireOnRow(w, 300);
-    setWave(w, { withPictures(w, { nullptr, nullptr, true, 300, 280, 50, 64 }),
-                   withPictures(w, { nullptr, nullptr, true, 600, 250, 100, 128 }),
-                   withPictures(w, smallEnemy(900, 100)) });
+    setWave(w,
+        { withPictures(w, { nullptr, nullptr, true, 300, 280, 50, 64 }),
+            withPictures(w, { nullptr, nullptr, true, 600, 250, 100, 128 }), withPictures(w, smallEnemy(900, 100)) });
     runPass(w);
     QCOMPARE(w.enemies[0].hitPoints, 45);
     QCOMPARE(w.enemies[1].hitPoints, 95);
@@ -197,8 +194,9 @@ void EnemyPassTest::vanishSoundsFollowArrayOrder()
 {
     MainWindow w;
     fireOnRow(w, 110);
-    setWave(w, { withPictures(w, smallEnemy(400, 100, 5)), withPictures(w, smallEnemy(700, 100, 10)),
-                   withPictures(w, smallEnemy(800, 90, 5)) });
+    setWave(w,
+        { withPictures(w, smallEnemy(400, 100, 5)), withPictures(w, smallEnemy(700, 100, 10)),
+            withPictures(w, smallEnemy(800, 90, 5)) });
     RecordingProbe probe;
     runPass(w);
     QCOMPARE(probe.count(QStringLiteral("effect Vanish.wav")), 2);

@@ -9,10 +9,7 @@ namespace {
 // The hero leaves at twice its steering speed, and the flight ends with the
 // first frame that takes it beyond twice the scene width.
 constexpr int FlightEnd = 2 * SceneWidth;
-int flightStep(int level)
-{
-    return 2 * levelRow(level).heroSpeed;
-}
+int flightStep(int level) { return 2 * levelRow(level).heroSpeed; }
 
 enum FlightStart { FromTheCentre, LandingOnTheEnd, PassingTheEnd };
 
@@ -84,7 +81,8 @@ void LevelEndTest::campaignDecision_data()
     QTest::newRow("level 1 -> 2") << 1 << 1 << 0 << 2;
     QTest::newRow("level 2 -> 3") << 2 << 3 << 0 << 3;
     QTest::newRow("night level at the threshold -> credits") << NightLevel << 5 << FinalLevelScoreThreshold << 0;
-    QTest::newRow("night level above the threshold -> final") << NightLevel << 5 << FinalLevelScoreThreshold + 1 << FinalLevel;
+    QTest::newRow("night level above the threshold -> final")
+        << NightLevel << 5 << FinalLevelScoreThreshold + 1 << FinalLevel;
     QTest::newRow("level 4 -> credits") << 4 << 100 << 30000 << 0;
 }
 
@@ -265,7 +263,8 @@ void LevelEndTest::pressesOnTheCredits()
     flyOff(w);
     QCOMPARE(screenOf(w), Screen::Credits);
     pressOnLabel(w, QPoint(400, 300));
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(400, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClick(
+        QEvent::MouseButtonDblClick, QPointF(400, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.ui->label, &doubleClick);
     QCOMPARE(screenOf(w), Screen::Play);
     QCOMPARE(w.level, 2);

@@ -12,7 +12,10 @@
 namespace {
 struct EnemyCopy {
     int x, y, hitPoints, size;
-    bool operator==(const EnemyCopy &o) const { return x == o.x && y == o.y && hitPoints == o.hitPoints && size == o.size; }
+    bool operator==(const EnemyCopy &o) const
+    {
+        return x == o.x && y == o.y && hitPoints == o.hitPoints && size == o.size;
+    }
 };
 
 std::vector<EnemyCopy> waveOf(const MainWindow &w)

@@ -18,15 +18,9 @@ QImage expectedHud(const MainWindow &w, const QString &text, QPointF at)
     return reference.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QRect scoreArea()
-{
-    return QRect(0, 0, 275, 75);
-}
+QRect scoreArea() { return QRect(0, 0, 275, 75); }
 
-QRect goalArea()
-{
-    return QRect(700, 0, 324, 75);
-}
+QRect goalArea() { return QRect(700, 0, 324, 75); }
 }
 
 class PlayFrameTest : public QObject {

@@ -1,19 +1,26 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks of the desktop files, a staged install, the Debian package and a start
+# Checks of the desktop files, a staged install, the Debian package (its
+# contents, Debian's checker, a second build giving the same bytes) and a start
 # of the installed game. Staged trees live in the build tree; the install and
 # the package both write the build tree's install manifest, hence the lock.
 set(AEROLUME_INSTALL_TEST_DIR "${PROJECT_BINARY_DIR}/install-test")
 set(AEROLUME_STAGED_ROOT "${AEROLUME_INSTALL_TEST_DIR}/destdir")
 set(AEROLUME_DEB_DIR "${AEROLUME_INSTALL_TEST_DIR}/deb")
+set(AEROLUME_REPRODUCIBLE_DIR "${AEROLUME_INSTALL_TEST_DIR}/reproducible")
+# Each of the two package builds compiles the game with this many jobs.
+set(AEROLUME_REPRODUCIBLE_JOBS 4)
 set(AEROLUME_TEST_PREFIX /usr)
 set(AEROLUME_INSTALL_TEST_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}")
 set(AEROLUME_LAYOUT_ENVIRONMENT
     "AEROLUME_APP_ID=${AEROLUME_APP_ID}"
     "AEROLUME_BINDIR=${CMAKE_INSTALL_BINDIR}"
+    "AEROLUME_GAMES_DIR=${AEROLUME_GAMES_DIR}"
     "AEROLUME_PROGRAM_DIR=${AEROLUME_PROGRAM_DIR}"
     "AEROLUME_DATA_DIR=${AEROLUME_DATA_DIR}"
-    "AEROLUME_SHARE_DIR=${CMAKE_INSTALL_DATADIR}")
+    "AEROLUME_SHARE_DIR=${CMAKE_INSTALL_DATADIR}"
+    "AEROLUME_MAN_DIR=${AEROLUME_MAN_DIR}"
+    "AEROLUME_DOC_DIR=${CMAKE_INSTALL_DOCDIR}")
 
 add_test(NAME install_desktop_entry
     COMMAND desktop-file-validate "${AEROLUME_PACKAGING_DIR}/${AEROLUME_APP_ID}.desktop")
@@ -35,12 +42,27 @@ set_tests_properties(install_layout PROPERTIES
     FIXTURES_REQUIRED aerolume_staged
     ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
 
+# The installed game started through the test harness at the top of the source tree.
+find_program(AEROLUME_INSTALL_TEST_PYTHON python3 HINTS /usr/bin)
+set(AEROLUME_HARNESS_ENVIRONMENT
+    "PYTHONPATH=${PROJECT_SOURCE_DIR}"
+    "AEROLUME_ROOT=${PROJECT_SOURCE_DIR}"
+    "AEROLUME_ARTEFACTS=${AEROLUME_INSTALL_TEST_DIR}/artifacts")
 add_test(NAME install_smoke
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/smoke-start.sh"
-        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}" "${AEROLUME_INSTALL_TEST_DIR}/smoke")
+    COMMAND "${AEROLUME_INSTALL_TEST_PYTHON}" -B "${AEROLUME_INSTALL_TEST_SCRIPTS}/smoke-start.py"
+        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
 set_tests_properties(install_smoke PROPERTIES
     FIXTURES_REQUIRED aerolume_staged
-    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}"
+    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};${AEROLUME_HARNESS_ENVIRONMENT}"
+    TIMEOUT 120)
+
+# The installed game as a native client of a headless Wayland compositor.
+add_test(NAME install_wayland_start
+    COMMAND "${AEROLUME_INSTALL_TEST_PYTHON}" -B "${AEROLUME_INSTALL_TEST_SCRIPTS}/wayland-start.py"
+        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
+set_tests_properties(install_wayland_start PROPERTIES
+    FIXTURES_REQUIRED aerolume_staged
+    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};${AEROLUME_HARNESS_ENVIRONMENT}"
     TIMEOUT 120)
 
 add_test(NAME install_deb_build
@@ -58,7 +80,22 @@ set_tests_properties(install_deb_contents PROPERTIES
     FIXTURES_REQUIRED aerolume_deb
     ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
 
+add_test(NAME install_deb_lintian
+    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/lintian-deb.sh" "${AEROLUME_DEB_DIR}")
+set_tests_properties(install_deb_lintian PROPERTIES
+    FIXTURES_REQUIRED aerolume_deb
+    TIMEOUT 300)
+
+add_test(NAME install_deb_reproducible
+    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-reproducible.sh"
+        "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}" "${PROJECT_SOURCE_DIR}"
+        "${AEROLUME_REPRODUCIBLE_DIR}" "${CMAKE_CXX_COMPILER}" ${AEROLUME_REPRODUCIBLE_JOBS})
+set_tests_properties(install_deb_reproducible PROPERTIES
+    PROCESSORS ${AEROLUME_REPRODUCIBLE_JOBS}
+    TIMEOUT 900)
+
 set_tests_properties(
     install_desktop_entry install_metainfo install_staged install_layout
-    install_smoke install_deb_build install_deb_contents
+    install_smoke install_wayland_start install_deb_build install_deb_contents install_deb_lintian
+    install_deb_reproducible
     PROPERTIES LABELS install)

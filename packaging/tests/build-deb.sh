@@ -6,6 +6,9 @@
 set -euo pipefail
 cpack=$1 build=$2 output=$3
 
+# CPack gives the archive members of the package the modes its own files get:
+# the usual umask makes them the same for everyone.
+umask 022
 rm -rf "$output"
 mkdir -p "$output"
 "$cpack" -G DEB -B "$output" --config "$build/CPackConfig.cmake"

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "enemypass.h"
 #include "gamerandom.h"
 #include "leveltable.h"
 #include "mainwindow.h"
@@ -18,11 +19,23 @@ struct EnemyKind {
     int size;
 };
 
-const EnemyKind enemyKinds[EnemyKinds] = {
+constexpr EnemyKind enemyKinds[EnemyKinds] = {
     { &MainWindow::enemySmallPixmap, &MainWindow::enemySmallHitPixmap, 10, 32 },
     { &MainWindow::enemyMediumPixmap, &MainWindow::enemyMediumHitPixmap, 50, 64 },
     { &MainWindow::enemyBigPixmap, &MainWindow::enemyBigHitPixmap, 100, 128 },
 };
+
+// An enemy vanishes when its hit points reach exactly 0, and its row is drawn
+// from the scene height it leaves free.
+constexpr bool everyKindFits()
+{
+    for (const EnemyKind &kind : enemyKinds) {
+        if (kind.hitPoints <= 0 || kind.hitPoints % DamagePerHitFrame != 0 || kind.size >= SceneHeight)
+            return false;
+    }
+    return true;
+}
+static_assert(everyKindFits(), "hit points are whole hit frames and every enemy fits the scene's height");
 }
 
 void MainWindow::createEnemies(int count)

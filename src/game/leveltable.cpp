@@ -87,29 +87,32 @@ constexpr bool everyRow(bool (*rule)(const LevelRow &))
 
 // The play frame wraps the scenery when its offset meets minus the scene
 // width exactly; any other speed would leave a black column.
-static_assert(everyRow([](const LevelRow &row) { return row.scrollSpeed > 0 && SceneWidth % row.scrollSpeed == 0; }),
-    "every scroll speed divides the scene width");
+constexpr bool scrollMeetsTheSceneWidth(const LevelRow &row)
+{
+    return row.scrollSpeed > 0 && SceneWidth % row.scrollSpeed == 0;
+}
+static_assert(everyRow(scrollMeetsTheSceneWidth), "every scroll speed divides the scene width");
+
 // Every level lasts about as long as the first.
-static_assert(everyRow([](const LevelRow &row) {
+constexpr bool waveStretchesWithTheScroll(const LevelRow &row)
+{
     return row.waveFactor * levels[0].scrollSpeed == row.scrollSpeed;
-}),
-    "the wave stretches as much as the scroll speed grows");
-// The health bar divides by the full health, and the level start always gives a wave.
-static_assert(everyRow([](const LevelRow &row) { return row.health > 0 && row.enemyCount > 0; }),
-    "every level starts with health and enemies");
+}
+static_assert(everyRow(waveStretchesWithTheScroll), "the wave stretches as much as the scroll speed grows");
+
+// The health bar divides by the full health, and a level without enemies
+// would end with its first frame.
+constexpr bool startsWithHealthAndEnemies(const LevelRow &row) { return row.health > 0 && row.enemyCount > 0; }
+static_assert(everyRow(startsWithHealthAndEnemies), "every level starts with health and enemies");
+
 // Only the night level paints its own sky.
-static_assert(everyRow([](const LevelRow &row) {
+constexpr bool sceneryUnlessNight(const LevelRow &row)
+{
     return (row.sceneryPicture == nullptr) == (&row == &levels[NightLevel - FirstLevel]);
-}),
-    "the night level alone has no scenery");
+}
+static_assert(everyRow(sceneryUnlessNight), "the night level alone has no scenery");
 }
 
-const LevelRow &levelRow(int level)
-{
-    return levels[level - FirstLevel];
-}
+const LevelRow &levelRow(int level) { return levels[level - FirstLevel]; }
 
-const BeamStyle &beamStyle(Beam beam)
-{
-    return beams[int(beam)];
-}
+const BeamStyle &beamStyle(Beam beam) { return beams[int(beam)]; }

@@ -23,11 +23,10 @@ void MainWindow::moveEnemies(Enemy *enemies, int count, QPainter &painter)
         Enemy &enemy = enemies[i];
         const bool visible = enemy.x > -enemy.size && enemy.x < sceneWidth;
         if (visible && enemy.alive) {
-            const bool hit = firing && heroRight < enemy.x + enemy.size
-                && enemy.y - HitWindowTopMargin <= beamLineY
+            const bool hit = firing && heroRight < enemy.x + enemy.size && enemy.y - HitWindowTopMargin <= beamLineY
                 && beamLineY < enemy.y + enemy.size - HitWindowBottomMargin;
-            painter.drawPixmap(QRectF(enemy.x, enemy.y, enemy.size, enemy.size),
-                hit ? *enemy.hitPixmap : *enemy.pixmap, QRectF());
+            painter.drawPixmap(
+                QRectF(enemy.x, enemy.y, enemy.size, enemy.size), hit ? *enemy.hitPixmap : *enemy.pixmap, QRectF());
             if (hit) {
                 enemy.hitPoints -= DamagePerHitFrame;
                 score += ScorePerHitFrame;

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Pictures as plain RGB bytes: X window dumps in, PNG files in and out."""
+"""Pictures as plain RGB bytes: X window dumps and PNG files in, PNG files out."""
 
 import struct
 import subprocess

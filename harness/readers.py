@@ -1,43 +1,21 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The game as a player sees it: one running program, its window, and what its pictures show."""
+"""Reading the game's pictures off a screenshot: which screen shows, which level's
+scenery, the HUD, the hero and other sprites, the health bar and the beams.
+
+Every reader takes an Image of the scene (see scene_of) unless it says otherwise."""
 
 import os
-import shutil
-import time
 from functools import lru_cache
 
-from desktop import Desktop, spawn, stop, wait_until
-from screen import close_colours, image_from_png
+from .geometry import SCENE_IN_WINDOW, SCENE_SIZE
+from .image import close_colours, image_from_png
 
-TITLE = "Aerolume"
-WINDOW_SIZE = (1050, 680)
-# The label sits at (11, 11) of the window and shows the scene at its left edge,
-# centred vertically in its 658 rows: 9 rows lower.
-LABEL_IN_WINDOW = (11, 11)
-SCENE_IN_WINDOW = (11, 20)
-SCENE_SIZE = (1024, 640)
-TICK_SECONDS = 0.040
-HERO_SPEED = {1: 10, 2: 20, 3: 40}
-HERO_START = (512, 320)
-BOB_AMPLITUDE = 25
-MOVE_SETTLE_SECONDS = 0.2
-# A held key moves the hero once a tick. A busy machine may delay ticks, so a
-# hold may give fewer, but never more than it lasts plus the keys' own latency.
-LEAST_TICK_SHARE = 0.7
-LATENCY_TICKS = 2
-# A label-x inside each menu band.
-BAND_CENTRE = {1: 170, 2: 510, 3: 850}
-BAND_ROW = 320
 SCENERY = {1: "SorlaScenery.png", 2: "KestraScenery.png"}
-HERO_PICTURE = {1: "Sorla.png", 2: "Kestra.png", 3: "Ombrel.png"}
 HUD_TEXT_COLOUR = (255, 220, 220)
 HUD_SCORE_BOX = (0, 15, 300, 45)
 HUD_GOAL_BOX = (790, 15, 234, 45)
 HUD_TEXT_MIN_PIXELS = 20
-WINDOW_START_SECONDS = 20.0
-SCREEN_CHANGE_SECONDS = 10.0
-SCREEN_POLL_SECONDS = 0.2
 MENU_MIN_SHARE = 0.99
 
 # Probes for telling sceneries apart: short runs of pixels below the HUD,
@@ -60,23 +38,19 @@ SPRITE_MATCH_SHARE = 0.8
 BLEND_ROUNDING = 2
 
 
-def travel_range(level, seconds, slack=0):
-    """The least and the most pixels the hero may travel while a key is held `seconds`."""
-    ticks = seconds / TICK_SECONDS
-    speed = HERO_SPEED[level]
-    return speed * ticks * LEAST_TICK_SHARE - slack, speed * (ticks + LATENCY_TICKS) + slack
-
-
 def project_root():
+    """The source tree, where res/ and Sfx/ are (AEROLUME_ROOT)."""
     return os.environ["AEROLUME_ROOT"]
 
 
 @lru_cache(maxsize=None)
 def picture(name):
+    """One of the game's own pictures, from res/Img."""
     return image_from_png(os.path.join(project_root(), "res", "Img", name))
 
 
 def scene_of(window_image):
+    """The scene part of a screenshot of the whole window."""
     return window_image.crop(*SCENE_IN_WINDOW, *SCENE_SIZE)
 
 
@@ -244,120 +218,115 @@ def find_sprite(scene, sprite):
     return max(good)[1] if good else None
 
 
-class Artefacts:
-    """Numbered screenshots and logs of one test, kept in the build tree."""
-
-    def __init__(self, test_name):
-        self.folder = os.path.join(os.environ["AEROLUME_E2E_ARTIFACTS"], test_name)
-        shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(self.folder)
-        self.count = 0
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def keep(self, image, label):
-        self.count += 1
-        path = self.path("%03d-%s.png" % (self.count, label))
-        image.save_png(path)
-        return path
+# The health bar.
+OUTLINE_COLOUR = (180, 0, 0)
+# The outline is painted with a 2-pixel pen around the bar; the fill then covers
+# its inner rows and columns, so only these stay the outline's own colour: rows
+# 26 and 47 from column 280 to 680, column 279 from row 27 to 46 and column 680
+# from row 26 to 47.
+OUTLINE_TOP_ROW = 26
+OUTLINE_BOTTOM_ROW = 47
+OUTLINE_LEFT_COLUMN = 279
+OUTLINE_RIGHT_COLUMN = 680
+FILL_LEFT = 280
+FILL_FULL_WIDTH = 400
+FILL_MIDDLE_ROW = 36
+FILL_ALPHA = 230
 
 
-class GameSession:
-    """The built program on a desktop of its own, from its menu on."""
+def outline_pixels():
+    rows = [(x, y) for y in (OUTLINE_TOP_ROW, OUTLINE_BOTTOM_ROW) for x in range(FILL_LEFT, OUTLINE_RIGHT_COLUMN + 1)]
+    left = [(OUTLINE_LEFT_COLUMN, y) for y in range(OUTLINE_TOP_ROW + 1, OUTLINE_BOTTOM_ROW)]
+    right = [(OUTLINE_RIGHT_COLUMN, y) for y in range(OUTLINE_TOP_ROW, OUTLINE_BOTTOM_ROW + 1)]
+    return rows + left + right
 
-    def __init__(self, artefacts, key_repeat=False, extra_env=None, run_name="game"):
-        self.artefacts = artefacts
-        self.key_repeat = key_repeat
-        self.extra_env = extra_env or {}
-        self.run_name = run_name
-        self.desktop = None
-        self.process = None
-        self.window = None
 
-    def __enter__(self):
-        workdir = self.artefacts.path(self.run_name + "-desktop")
-        os.makedirs(workdir, exist_ok=True)
-        self.desktop = Desktop(workdir)
-        try:
-            self.desktop.start()
-            self.desktop.set_key_repeat(self.key_repeat)
-            self.launch()
-        except BaseException:
-            self.close()
-            raise
-        return self
+def outline_faults(scene):
+    """The outline pixels that do not show the outline colour."""
+    return [(x, y, scene.pixel(x, y)) for x, y in outline_pixels() if scene.pixel(x, y) != OUTLINE_COLOUR]
 
-    def launch(self):
-        env = dict(self.desktop.env, **self.extra_env)
-        # Started the way the player starts it: from the project root, where ./Sfx/ is.
-        self.process = spawn([os.environ["AEROLUME_GAME"]], env,
-                             self.artefacts.path(self.run_name + ".log"), cwd=project_root())
-        self.window = self.desktop.find_window(TITLE, WINDOW_START_SECONDS)
-        wait_until(self.window.has_focus, WINDOW_START_SECONDS, "the game window to get the focus")
-        self.wait_for_scene(shows_menu, "the menu", WINDOW_START_SECONDS)
 
-    def __exit__(self, *exc):
-        self.close()
-        return False
+def fill_colour(health_ratio):
+    """Green at full health through yellow at half to red at none."""
+    if health_ratio > 0.5:
+        return (int((1.0 - health_ratio) * 510), 255, 0)
+    return (255, int(health_ratio * 510), 0)
 
-    def close(self):
-        if self.process is not None:
-            stop(self.process)
-        if self.desktop is not None:
-            self.desktop.stop()
 
-    def still_running(self):
-        return self.process.poll() is None
+def looks_filled(pixel, colour):
+    return shows_blended(pixel, colour, FILL_ALPHA)
 
-    def loaded_libraries(self):
-        """The file names of the shared libraries the game has loaded so far."""
-        with open("/proc/%d/maps" % self.process.pid) as maps:
-            return {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
 
-    def shot(self, label):
-        """A screenshot of the whole window, kept as an artefact."""
-        if not self.still_running():
-            raise AssertionError("the game exited with status %d" % self.process.returncode)
-        image = self.window.screenshot()
-        self.artefacts.keep(image, "%s-%s" % (self.run_name, label))
-        return image
+def fill_width(scene, colour):
+    """How many columns from the bar's left edge on show the fill in the given colour."""
+    width = 0
+    while width < FILL_FULL_WIDTH and looks_filled(scene.pixel(FILL_LEFT + width, FILL_MIDDLE_ROW), colour):
+        width += 1
+    return width
 
-    def scene(self, label):
-        return scene_of(self.shot(label))
 
-    def wait_for_scene(self, condition, what, timeout=SCREEN_CHANGE_SECONDS, interval=SCREEN_POLL_SECONDS):
-        """The first scene for which condition(scene) is true."""
-        def check():
-            scene = self.scene("waiting-" + what.replace(" ", "-"))
-            return scene if condition(scene) else None
-        return wait_until(check, timeout, what, interval)
+def expected_fill_width(health, full_health):
+    return int(health / full_health * FILL_FULL_WIDTH)
 
-    def press_label(self, x, y, button=1):
-        self.window.click(LABEL_IN_WINDOW[0] + x, LABEL_IN_WINDOW[1] + y, button)
 
-    def choose_band(self, level):
-        self.press_label(BAND_CENTRE[level], BAND_ROW)
+def read_health(scene, full_health):
+    """The health the bar shows: the one whose fill width and colour the scene has, or None."""
+    for health in range(full_health, 0, -1):
+        ratio = health / full_health
+        width = expected_fill_width(health, full_health)
+        if fill_width(scene, fill_colour(ratio)) == width and not looks_filled(
+                scene.pixel(FILL_LEFT + width, FILL_MIDDLE_ROW), fill_colour(ratio)):
+            return health
+    if not any(looks_filled(scene.pixel(FILL_LEFT, FILL_MIDDLE_ROW), fill_colour(h / full_health))
+               for h in range(1, full_health + 1)):
+        return 0
+    return None
 
-    def start_level(self, level):
-        self.choose_band(level)
-        return self.wait_for_scene(lambda scene: shown_level(scene) == level, "level %d to start" % level)
 
-    def hero_at(self, scene, level):
-        """The drawn top-left corner of the hero, found by its picture."""
-        return find_sprite(scene, picture(HERO_PICTURE[level]))
+# The level-2 beam: six lines with a 2-pixel pen, each covering the row above
+# its own; what shows, counted from the hero's drawn bottom edge B, is this.
+LIGHTNING_ROWS = (
+    (-6, (255, 0, 0)),
+    (-5, (255, 128, 0)),
+    (-4, (255, 255, 0)),
+    (-3, (0, 255, 0)),
+    (-2, (0, 0, 255)),
+    (-1, (128, 0, 255)),
+    (0, (128, 0, 255)),
+)
+# The beam picture covers the lines from 4 columns inside the hero for 32 columns.
+LIGHTNING_PICTURE_END = 28
 
-    def find_hero(self, level, label):
-        scene = self.scene(label)
-        hero = self.hero_at(scene, level)
-        if hero is None:
-            raise AssertionError("the level-%d hero is not on the scene (%s)" % (level, label))
-        return hero
 
-    def hero_travel(self, level, key, seconds):
-        """The hero's drawn corner before and after holding a key for `seconds`."""
-        before = self.find_hero(level, "before-" + key)
-        self.window.hold_key(key, seconds)
-        # The drawn position follows the hero on the next bobbing tick.
-        time.sleep(MOVE_SETTLE_SECONDS)
-        return before, self.find_hero(level, "after-" + key)
+def lightning_faults(scene, hero_right, hero_bottom):
+    """Beam pixels, from just right of the beam picture to the scene's last column, that are off."""
+    faults = []
+    for dy, colour in LIGHTNING_ROWS:
+        y = hero_bottom + dy
+        for x in range(hero_right + LIGHTNING_PICTURE_END, scene.width):
+            if scene.pixel(x, y) != colour:
+                faults.append((x, y, scene.pixel(x, y), colour))
+    return faults
+
+
+def lightning_columns(scene, hero_right, hero_bottom):
+    """How many columns right of the beam picture show every beam row in its colour."""
+    return sum(all(scene.pixel(x, hero_bottom + dy) == colour for dy, colour in LIGHTNING_ROWS)
+               for x in range(hero_right + LIGHTNING_PICTURE_END, scene.width))
+
+
+# The level-1 beam: a row of pictures from 4 columns inside the hero, 18 rows above its bottom.
+LOVE_BEAM_OVERLAP = 4
+LOVE_BEAM_RISE = 18
+LOVE_BEAM_MIN_SHARE = 0.95
+# The beam picture is translucent all over; its most opaque pixels tell it from the sky.
+LOVE_BEAM_MIN_ALPHA = 220
+
+
+def love_beam_copies(scene, hero_right, hero_bottom):
+    """(copies shown, copies that fit) of the level-1 beam picture along its row."""
+    beam = picture("LoveBeam.png")
+    top = hero_bottom - LOVE_BEAM_RISE
+    places = range(hero_right - LOVE_BEAM_OVERLAP, scene.width - beam.width + 1, beam.width)
+    shown = sum(blended_share_at(scene, beam, x, top, LOVE_BEAM_MIN_ALPHA) >= LOVE_BEAM_MIN_SHARE for x in places)
+    return shown, len(places)

@@ -1,114 +1,68 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private X screen with a window manager, and real input and screenshots on it."""
+"""A private X screen (Xvfb) with a window manager (openbox), real input into its
+windows (xdotool, the X test extension) and screenshots of them (xwd)."""
 
-import ctypes
 import contextlib
 import os
 import select
-import signal
 import subprocess
-import time
 
-from screen import image_from_xwd
+from . import displays
+from .image import image_from_xwd
+from .process import TestEnvironmentError, spawn, stop, wait_until
 
-# Our share of display numbers; other suites on the same machine use others.
-DISPLAY_NUMBERS = range(20, 40)
 SCREEN_GEOMETRY = "1280x800x24"
 SERVER_START_SECONDS = 10.0
 WINDOW_MANAGER_START_SECONDS = 10.0
-POLL_SECONDS = 0.05
-STOP_GRACE_SECONDS = 3.0
-PR_SET_PDEATHSIG = 1
 PROBE_WINDOW_TITLE = "key-probe"
 # Small and in a corner, so that it covers no part of the game's scene that a test reads.
 PROBE_WINDOW_GEOMETRY = "60x40+1200+740"
 
-_libc = ctypes.CDLL(None, use_errno=True)
-
-
-def _die_with_driver():
-    # A driver killed by a test time-out must not leave servers behind.
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
-class TestEnvironmentError(RuntimeError):
-    """The machinery around the game (X, window manager, audio) did not come up."""
-
-
-def spawn(args, env, log_path=None, **kwargs):
-    """Starts a helper that dies with the driver; what it prints goes to log_path unless redirected."""
-    log = open(log_path, "wb") if log_path else subprocess.DEVNULL
-    kwargs.setdefault("stdout", log)
-    kwargs.setdefault("stderr", log)
-    try:
-        return subprocess.Popen(args, env=env, preexec_fn=_die_with_driver, **kwargs)
-    finally:
-        if log_path:
-            log.close()
-
-
-def stop(process):
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(STOP_GRACE_SECONDS)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
-def wait_until(condition, timeout, what, interval=POLL_SECONDS):
-    """Polls condition() until it gives something true; returns that, or raises AssertionError."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(interval)
-
 
 class Desktop:
-    """Xvfb on a free display of our range, with openbox managing its windows."""
+    """Xvfb on a leased display, with openbox managing its windows unless asked not to.
 
-    def __init__(self, workdir):
-        self.workdir = workdir
+    env is the environment for every client of this screen (DISPLAY set, and the
+    base environment's other display and audio settings removed)."""
+
+    def __init__(self, log_folder, env, window_manager=True):
+        self.log_folder = log_folder
+        self.env = dict(env)
+        self.with_window_manager = window_manager
         self.server = None
         self.window_manager = None
-        self.display = None
-        home = os.path.join(workdir, "home")
-        runtime = os.path.join(workdir, "runtime")
-        os.makedirs(home, exist_ok=True)
-        os.makedirs(runtime, exist_ok=True)
-        # Qt refuses a runtime directory others may read.
-        os.chmod(runtime, 0o700)
-        self.env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime)
-        for inherited in ("DISPLAY", "PULSE_SERVER", "PULSE_RUNTIME_PATH", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-            self.env.pop(inherited, None)
+        self.lease = None
+
+    @property
+    def display(self):
+        return self.lease.name if self.lease else None
+
+    def _log(self, name):
+        return os.path.join(self.log_folder, name)
 
     def start(self):
-        for number in DISPLAY_NUMBERS:
-            if self._start_server(number):
+        tried = []
+        for lease in displays.leases():
+            if self._start_server(lease):
                 break
+            tried.append(lease.number)
+            lease.release()
         else:
-            raise TestEnvironmentError("no free X display among :%d..:%d"
-                                       % (DISPLAY_NUMBERS[0], DISPLAY_NUMBERS[-1]))
+            raise TestEnvironmentError("no free X display among :%d..:%d (taken by others: %s)"
+                                       % (displays.DISPLAY_NUMBERS[0], displays.DISPLAY_NUMBERS[-1], tried))
         self.env["DISPLAY"] = self.display
-        self.window_manager = spawn(["openbox", "--sm-disable"], self.env,
-                                    os.path.join(self.workdir, "openbox.log"))
-        wait_until(self._window_manager_running, WINDOW_MANAGER_START_SECONDS, "openbox to manage the screen")
+        if self.with_window_manager:
+            self.window_manager = spawn(["openbox", "--sm-disable"], self.env, self._log("openbox.log"))
+            wait_until(self._window_manager_running, WINDOW_MANAGER_START_SECONDS, "openbox to manage the screen")
         return self
 
-    def _start_server(self, number):
-        """Starts Xvfb on :number; False when another server holds that display."""
+    def _start_server(self, lease):
+        """Starts Xvfb on the leased number; False when a server outside the harness holds it."""
         ready_read, ready_write = os.pipe()
-        log_path = os.path.join(self.workdir, "xvfb.log")
-        server = spawn(["Xvfb", ":%d" % number, "-screen", "0", SCREEN_GEOMETRY, "-nolisten", "tcp",
+        server = spawn(["Xvfb", lease.name, "-screen", "0", SCREEN_GEOMETRY, "-nolisten", "tcp",
                         "-displayfd", str(ready_write)],
-                       self.env, log_path, pass_fds=(ready_write,))
+                       self.env, self._log("xvfb.log"), pass_fds=(ready_write,))
         os.close(ready_write)
         # Xvfb writes the display number once it accepts clients, and nothing if it gives up.
         with os.fdopen(ready_read) as ready:
@@ -116,12 +70,12 @@ class Desktop:
             announced = ready.readline().strip() if answered else None
         if announced is None:
             stop(server)
-            raise TestEnvironmentError("Xvfb :%d did not start within %.0f s" % (number, SERVER_START_SECONDS))
-        if announced != str(number):
+            raise TestEnvironmentError("Xvfb %s did not start within %.0f s" % (lease.name, SERVER_START_SECONDS))
+        if announced != str(lease.number):
             stop(server)
             return False
         self.server = server
-        self.display = ":%d" % number
+        self.lease = lease
         return True
 
     def _window_manager_running(self):
@@ -130,17 +84,39 @@ class Desktop:
         probe = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         return "window id" in probe.stdout
 
+    def stop(self):
+        stop(self.window_manager)
+        stop(self.server)
+        if self.lease is not None:
+            self.lease.release()
+
     def run(self, *args, check=True):
+        """Runs an X client on this screen to its end; its output as text."""
         result = subprocess.run(list(args), env=self.env, capture_output=True, text=True)
         if check and result.returncode != 0:
             raise TestEnvironmentError("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr))
         return result
 
     def set_key_repeat(self, on):
+        """Switches the server's auto-repeat of held keys on or off."""
         self.run("xset", "r", "on" if on else "off")
 
     def key_repeat_is_on(self):
         return "auto repeat:  on" in self.run("xset", "q").stdout
+
+    def key_down(self, key):
+        self.run("xdotool", "keydown", key)
+
+    def key_up(self, key):
+        self.run("xdotool", "keyup", key)
+
+    def hold_key(self, key, seconds):
+        """Holds a key for `seconds`, timed by xdotool itself, into the focused window."""
+        self.run("xdotool", "keydown", key, "sleep", "%.3f" % seconds, "keyup", key)
+
+    def tap_key(self, key):
+        """A press and release of a key (or a combination such as alt+F4), other modifiers let go."""
+        self.run("xdotool", "key", "--clearmodifiers", key)
 
     @contextlib.contextmanager
     def key_probe(self):
@@ -163,9 +139,12 @@ class Desktop:
         output, _ = probe.communicate()
         return output.count("KeyPress event")
 
-    def find_window(self, title, timeout):
-        """The id of the one visible top-level window whose title is exactly `title`."""
+    def find_window(self, title, timeout, unless=None):
+        """The one visible top-level window whose title is exactly `title`. `unless`, called
+        while waiting, may raise to give up early (for example when the program has ended)."""
         def visible_with_title():
+            if unless is not None:
+                unless()
             found = self.run("xdotool", "search", "--onlyvisible", "--name", title, check=False)
             ids = [int(line) for line in found.stdout.split()]
             return [wid for wid in ids if self.window_title(wid) == title]
@@ -186,10 +165,6 @@ class Desktop:
     def focused_window(self):
         return int(self.run("xdotool", "getwindowfocus").stdout.strip())
 
-    def stop(self):
-        stop(self.window_manager)
-        stop(self.server)
-
 
 class Window:
     """One top-level window: its properties, real input into it and dumps of its contents."""
@@ -206,8 +181,14 @@ class Window:
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
         return int(fields["Width"]), int(fields["Height"])
 
+    def pid(self):
+        """The process id the window's client announces (_NET_WM_PID)."""
+        return int(self.desktop.run("xdotool", "getwindowpid", str(self.wid)).stdout.strip())
+
     def focus(self):
-        self.desktop.run("xdotool", "windowactivate", "--sync", str(self.wid))
+        # Only a window manager can activate a window; without one, X sets the focus itself.
+        how = "windowactivate" if self.desktop.with_window_manager else "windowfocus"
+        self.desktop.run("xdotool", how, "--sync", str(self.wid))
 
     def has_focus(self):
         return self.desktop.focused_window() == self.wid
@@ -220,15 +201,24 @@ class Window:
         self.desktop.run("xdotool", "mousemove", "--window", str(self.wid), str(x), str(y),
                          "click", str(button))
 
+    # Keys go to the focused window; these are here so that a test reads as the player acts.
     def hold_key(self, key, seconds):
-        """Holds a key through the X test extension; the hold is timed by xdotool itself."""
-        self.desktop.run("xdotool", "keydown", key, "sleep", "%.3f" % seconds, "keyup", key)
+        self.desktop.hold_key(key, seconds)
 
     def key_down(self, key):
-        self.desktop.run("xdotool", "keydown", key)
+        self.desktop.key_down(key)
 
     def key_up(self, key):
-        self.desktop.run("xdotool", "keyup", key)
+        self.desktop.key_up(key)
+
+    def tap_key(self, key):
+        self.desktop.tap_key(key)
+
+    def close(self):
+        """Asks the window to close as a player does: alt+F4, which the window manager turns
+        into a close request."""
+        self.focus()
+        self.tap_key("alt+F4")
 
     def screenshot(self):
         dump = subprocess.run(["xwd", "-id", str(self.wid), "-silent"], env=self.desktop.env,

@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private PulseAudio server with a null sink, and recordings of what it plays."""
+"""A private PulseAudio server with a null sink, recordings of what it plays, and
+readers of those recordings (levels, onsets, loudness envelopes)."""
 
 import array
 import math
@@ -10,7 +11,7 @@ import threading
 import time
 import wave
 
-from desktop import TestEnvironmentError, spawn, stop, wait_until
+from .process import TestEnvironmentError, spawn, stop, wait_until
 
 SAMPLE_RATE = 44100
 CHANNELS = 2
@@ -32,22 +33,23 @@ UNIX_SOCKET_PATH_LIMIT = 108
 
 
 class PulseServer:
-    """pulseaudio on a runtime folder of its own, playing into a null sink nobody hears."""
+    """pulseaudio on a runtime folder of its own, playing into a null sink nobody hears.
 
-    def __init__(self, workdir, base_env):
-        runtime = os.path.join(workdir, "pulse-runtime")
+    client_env is what a program needs to play into it (and into nothing else)."""
+
+    def __init__(self, log_folder, runtime_folder, base_env):
+        runtime = os.path.join(runtime_folder, "pulse")
         socket = os.path.join(runtime, "native")
         if len(socket.encode()) >= UNIX_SOCKET_PATH_LIMIT:
-            raise TestEnvironmentError("the audio server's socket path is too long for a Unix socket: %s "
-                                       "(build in a folder with a shorter path)" % socket)
-        home = os.path.join(workdir, "pulse-home")
+            raise TestEnvironmentError("the audio server's socket path is too long for a Unix socket: %s" % socket)
+        home = os.path.join(log_folder, "pulse-home")
         for folder in (runtime, home):
             os.makedirs(folder, exist_ok=True)
         os.chmod(runtime, 0o700)
-        self.workdir = workdir
+        self.log_folder = log_folder
         self.client_env = {"PULSE_RUNTIME_PATH": runtime, "PULSE_SERVER": "unix:" + socket}
         # A home of its own keeps the server's cookie and state out of the user's.
-        self.env = dict(base_env, HOME=home, PULSE_STATE_PATH=os.path.join(workdir, "pulse-state"),
+        self.env = dict(base_env, HOME=home, PULSE_STATE_PATH=os.path.join(log_folder, "pulse-state"),
                         **self.client_env)
         self.daemon = None
         self.keep_alive = None
@@ -57,7 +59,7 @@ class PulseServer:
         self.daemon = spawn(["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
                              "--load=module-null-sink sink_name=%s" % SINK,
                              "--load=module-native-protocol-unix", "--log-target=stderr"],
-                            self.env, os.path.join(self.workdir, "pulseaudio.log"))
+                            self.env, os.path.join(self.log_folder, "pulseaudio.log"))
         try:
             wait_until(self._answers, SERVER_START_SECONDS, "pulseaudio to accept clients")
         except AssertionError as error:
@@ -65,7 +67,7 @@ class PulseServer:
         # A silent stream of our own makes the sink render at the pace of the clock.
         self._silence = open(SILENT_SAMPLES, "rb")
         self.keep_alive = spawn(["pacat", "--playback", "--device=" + SINK, STREAM_LATENCY] + STREAM_FORMAT,
-                                self.env, os.path.join(self.workdir, "pacat.log"), stdin=self._silence)
+                                self.env, os.path.join(self.log_folder, "pacat.log"), stdin=self._silence)
         wait_until(self._keep_alive_playing, SERVER_START_SECONDS, "the silent stream to play")
         return self
 
@@ -105,7 +107,7 @@ class Recording:
 
     def start(self):
         self.process = spawn(["parec", "--device=%s.monitor" % SINK, STREAM_LATENCY] + STREAM_FORMAT,
-                             self.server.env, os.path.join(self.server.workdir, "parec.log"),
+                             self.server.env, os.path.join(self.server.log_folder, "parec.log"),
                              stdout=subprocess.PIPE)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()

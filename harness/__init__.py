@@ -1,0 +1,31 @@
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The one harness for every suite that runs the real game: end-to-end tests, fault
+runs, install tests and the benchmarks.
+
+Modules, from the bottom up:
+  process    spawn(), stop() (SIGTERM, then SIGKILL after a grace period), wait_until(),
+             Program: a started program's exit status and time, output, sanitizer
+             reports, memory (VmRSS/VmHWM), CPU, open files and libraries.
+  displays   X display numbers leased with flock, so that no two runs on the machine
+             (any suite, any checkout, under ctest -j) share a display.
+  xdesktop   Desktop: Xvfb on a leased display with openbox; key down/up/hold/tap,
+             X auto-repeat on and off, a key probe; Window: find by title, click,
+             focus, close (alt+F4), properties, size, screenshot.
+  audio      PulseServer: a private null sink kept playing in real time; Recording of
+             its monitor; levels, onsets and envelopes of recorded sound.
+  weston     Compositor: a headless Weston with screenshots (weston-screenshooter).
+  session    Session: one run's display (X, Wayland or none), home, runtime folder
+             and audio server; start_program() and run() for every program run there.
+  image      Image (RGB bytes), XWD and PNG reading, PNG writing.
+  geometry   the window's layout: title, size, scene and label offsets, menu bands.
+  readers    what a scene shows: menu, HUD, scenery, sprites, health bar, beams.
+  game       Game: the game on a session (start with a chosen command, working folder
+             and environment; screenshots, clicks on the label and bands, level starts,
+             the hero, close and exit status); GameSession: a session with a game.
+  artefacts  Artefacts: a test's folder in the build tree for screenshots and logs.
+
+Programs and folders come from the environment each suite's CMake registration
+sets: AEROLUME_GAME (the built program), AEROLUME_ROOT (the source tree, where res/
+and Sfx/ are) and AEROLUME_ARTEFACTS (the suite's artefact folder). The package is
+found through PYTHONPATH (the source tree's root)."""
