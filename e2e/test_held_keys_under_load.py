@@ -121,12 +121,12 @@ class HeldKeysUnderLoadTest(GameTestCase):
             os.remove(os.path.join(sfx, name))
         write_click(os.path.join(sfx, FIRE_SOUND))
 
-    def _repeating_game(self, name):
-        return self.new_game(name, key_repeat=True, cwd=self.sounds)
+    def _repeating_game(self, name, audio=False):
+        return self.new_game(name, key_repeat=True, audio=audio, cwd=self.sounds)
 
     def test_held_space_plays_one_fire_sound(self):
         for load_name, load in LOADS:
-            with self.subTest(load=load_name), self._repeating_game("fire-" + load_name) as game, load():
+            with self.subTest(load=load_name), self._repeating_game("fire-" + load_name, audio=True) as game, load():
                 self.assertTrue(game.desktop.key_repeat_is_on(), "xset could not switch key repeat on")
                 game.start_level(FIRE_LEVEL)
                 seconds = FIRE_HOLD_SECONDS + TAPS * TAP_GAP_SECONDS + 2 * RECORD_MARGIN_SECONDS
