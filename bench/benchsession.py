@@ -28,8 +28,11 @@ def bench_session(**options):
 
 
 def usage(arguments):
+    """Leaves with the usage unless a build folder is given; its level table printer is
+    where the harness reads level facts."""
     if len(sys.argv) < 2:
         sys.exit("usage: %s BUILD_DIR %s" % (sys.argv[0], arguments))
+    os.environ.setdefault("AEROLUME_LEVEL_FACTS", os.path.join(sys.argv[1], "tests", "aerolume_levelfacts"))
 
 
 def cpu_text(program, seconds):

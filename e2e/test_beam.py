@@ -7,9 +7,8 @@ import unittest
 
 from gametest import GameTestCase
 from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE
-from harness.readers import LIGHTNING_ROWS, lightning_columns, lightning_faults, picture, scene_of
+from harness.readers import beam_line_rows, hero_edges, line_beam_columns, line_beam_faults, scene_of
 
-HERO = "Kestra.png"
 # Looks at two moments of the hold, so at two rows of the bobbing hero.
 FIRE_LOOKS_AT = (0.3, 0.8)
 RELEASE_SETTLE_SECONDS = 0.2
@@ -23,8 +22,7 @@ class BeamTest(GameTestCase):
     def _hero_edges(self, scene):
         hero = self.game.hero_at(scene, self.LEVEL)
         self.assertIsNotNone(hero, "hero not found")
-        size = picture(HERO)
-        return hero[0] + size.width, hero[1] + size.height
+        return hero_edges(self.LEVEL, hero)
 
     def test_beam_rows_while_space_is_held_and_gone_after(self):
         window = self.game.window
@@ -37,7 +35,7 @@ class BeamTest(GameTestCase):
                 scene = scene_of(shot)
                 right, bottom = self._hero_edges(scene)
                 with self.subTest(held_seconds=moment, hero_right=right, hero_bottom=bottom):
-                    faults = lightning_faults(scene, right, bottom)
+                    faults = line_beam_faults(scene, self.LEVEL, right, bottom)
                     self.assertEqual(faults[:5], [], "%d beam pixels off" % len(faults))
                     self._assert_beam_ends_at_the_scene_edge(shot, bottom)
         finally:
@@ -47,12 +45,12 @@ class BeamTest(GameTestCase):
         time.sleep(RELEASE_SETTLE_SECONDS)
         scene = self.game.scene("released")
         right, bottom = self._hero_edges(scene)
-        self.assertEqual(lightning_columns(scene, right, bottom), 0, "beam left after the release")
+        self.assertEqual(line_beam_columns(scene, self.LEVEL, right, bottom), 0, "beam left after the release")
 
     def _assert_beam_ends_at_the_scene_edge(self, shot, bottom):
         # The last scene column is window column 1034; the next column is the label's own.
         x0, y0 = SCENE_IN_WINDOW
-        for dy, colour in LIGHTNING_ROWS:
+        for dy, colour in beam_line_rows(self.LEVEL):
             self.assertEqual(shot.pixel(x0 + LAST_SCENE_COLUMN, y0 + bottom + dy), colour)
             self.assertNotEqual(shot.pixel(x0 + LAST_SCENE_COLUMN + 1, y0 + bottom + dy), colour)
 

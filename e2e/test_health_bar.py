@@ -5,10 +5,12 @@
 import unittest
 
 from gametest import GameTestCase
+from harness.levels import level
 from harness.readers import (FILL_FULL_WIDTH, expected_fill_width, fill_colour, fill_width, outline_faults,
                              read_health)
 
-FULL_HEALTH = 5
+LEVEL = 1
+FULL_HEALTH = level(LEVEL).health
 # A level-1 enemy needs at least 256 frames (10 s) to cross the scene. The first of
 # a wave of 50 gets past within 20 s in 19 games out of 20; that none gets past
 # within 60 s has a chance below one in ten million.
@@ -18,7 +20,7 @@ POLL_SECONDS = 0.5
 
 class HealthBarTest(GameTestCase):
     ARTEFACTS = "health_bar"
-    LEVEL = 1
+    LEVEL = LEVEL
 
     def test_full_bar(self):
         # Outline all round in its own red; the fill green all the way across.

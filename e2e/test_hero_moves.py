@@ -6,7 +6,8 @@ import time
 import unittest
 
 from gametest import GameTestCase
-from harness.game import BOB_AMPLITUDE, HERO_SPEED, LATENCY_TICKS, TICK_SECONDS, travel_range
+from harness.game import BOB_AMPLITUDE, LATENCY_TICKS, TICK_SECONDS, travel_range
+from harness.levels import level
 
 LEVEL = 1
 # (key, seconds held, axis moved: 0 = x, 1 = y, direction)
@@ -61,11 +62,12 @@ class HeroMovesTest(GameTestCase):
             time.sleep(STOP_CHECK_SECONDS)
             still = game.find_hero(LEVEL, "focus-elsewhere-later")
         self.assertEqual(still[0], stopped[0], "the hero kept moving without the focus")
-        most = HERO_SPEED[LEVEL] * ((HELD_BEFORE_FOCUS_LOSS + HELD_AFTER_FOCUS_LOSS) / TICK_SECONDS)
+        speed = level(LEVEL).hero_speed
+        most = speed * ((HELD_BEFORE_FOCUS_LOSS + HELD_AFTER_FOCUS_LOSS) / TICK_SECONDS)
         travelled = stopped[0] - start[0]
         print("moved %d px before the focus went (a full hold would move %d px)" % (travelled, most))
         self.assertGreater(travelled, 0, "the hero did not move before the focus went")
-        self.assertLess(travelled, most - LATENCY_TICKS * HERO_SPEED[LEVEL], "the hero moved through the whole hold")
+        self.assertLess(travelled, most - LATENCY_TICKS * speed, "the hero moved through the whole hold")
         game.window.focus()
 
 

@@ -6,8 +6,9 @@ import time
 import unittest
 
 from gametest import GameTestCase
-from harness.game import HERO_SPEED, travel_range
-from harness.readers import love_beam_copies, picture
+from harness.game import travel_range
+from harness.levels import level
+from harness.readers import hero_edges, picture_beam_copies
 
 LEVEL = 1
 # Long enough for the server's repeat (after 660 ms, 25 a second) to run a while,
@@ -55,7 +56,7 @@ class KeyRepeatTest(GameTestCase):
         for travelled in (without_repeat, with_repeat):
             self.assertGreaterEqual(travelled, least)
             self.assertLessEqual(travelled, most)
-        self.assertLessEqual(abs(with_repeat - without_repeat), REPEAT_MAX_EXTRA_TICKS * HERO_SPEED[LEVEL],
+        self.assertLessEqual(abs(with_repeat - without_repeat), REPEAT_MAX_EXTRA_TICKS * level(LEVEL).hero_speed,
                              "repeated key events changed the hero's speed")
 
     def test_held_space_keeps_firing(self):
@@ -80,8 +81,7 @@ class KeyRepeatTest(GameTestCase):
     def _beam_copies(self, scene):
         hero = self.game.hero_at(scene, LEVEL)
         self.assertIsNotNone(hero, "hero not found")
-        hero_picture = picture("Sorla.png")
-        return love_beam_copies(scene, hero[0] + hero_picture.width, hero[1] + hero_picture.height)
+        return picture_beam_copies(scene, LEVEL, *hero_edges(LEVEL, hero))
 
 
 if __name__ == "__main__":

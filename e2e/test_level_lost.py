@@ -8,11 +8,12 @@ import unittest
 
 from gametest import GameTestCase
 from harness.geometry import BAND_CENTRE, BAND_ROW
+from harness.levels import level
 from harness.readers import (HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, hud_text_pixels, outline_faults, picture,
                              read_health, scenery_level, share_like_picture, shown_level, shows_menu)
 
 LEVEL = 1
-FULL_HEALTH = 5
+FULL_HEALTH = level(LEVEL).health
 # Five enemies must get past; the last of a level-1 wave is past after about 175 s.
 LOSS_SECONDS = 200.0
 POLL_SECONDS = 0.5

@@ -9,7 +9,8 @@ from itertools import combinations, product
 from gametest import GameTestCase
 from harness.game import HERO_START, TICK_SECONDS
 from harness.geometry import BAND_CENTRE, BAND_ROW, SCENE_SIZE
-from harness.readers import (SCENERY, black_share, mean_colour, picture, scenery_share, shown_level, shows_hud,
+from harness.levels import night_level
+from harness.readers import (black_share, mean_colour, picture, sceneries, scenery_share, shown_level, shows_hud,
                              shows_menu, star_count)
 
 LEFT_BUTTON, MIDDLE_BUTTON, RIGHT_BUTTON = 1, 2, 3
@@ -60,7 +61,7 @@ class LevelSelectTest(GameTestCase):
                 scene = game.wait_for_scene(shows_hud, "the HUD of a level")
                 self.assertEqual(shown_level(scene), level, self._describe(scene))
                 colours.setdefault(level, []).append(mean_colour(scene))
-                if level == 3:
+                if level == night_level():
                     self._assert_stars_appear(game, scene)
                 self._assert_press_in_play_changes_nothing(game, level)
         print("average background colour per level:",
@@ -68,8 +69,8 @@ class LevelSelectTest(GameTestCase):
         self._assert_levels_look_apart(colours)
 
     def _assert_levels_look_apart(self, colours):
-        self.assertEqual(sorted(colours), [1, 2, 3], "not every level was seen")
-        for colour in colours[3]:
+        self.assertEqual(sorted(colours), sorted(BAND_CENTRE), "not every level was seen")
+        for colour in colours[night_level()]:
             self.assertLessEqual(max(colour), NIGHT_MAX_MEAN, "the night sky is not black")
         for (level, seen), (other, seen_other) in combinations(sorted(colours.items()), 2):
             for one, another in product(seen, seen_other):
@@ -77,7 +78,7 @@ class LevelSelectTest(GameTestCase):
                                         "levels %d and %d look alike" % (level, other))
 
     def _describe(self, scene):
-        shares = {lvl: round(scenery_share(scene, picture(name)), 2) for lvl, name in SCENERY.items()}
+        shares = {lvl: round(scenery_share(scene, picture(name)), 2) for lvl, name in sceneries().items()}
         return "scenery shares %s, black share %.2f" % (shares, black_share(scene))
 
     def _assert_stars_appear(self, game, first):

@@ -12,10 +12,10 @@ import unittest
 
 from gametest import GameTestCase
 from harness.audio import correlation, decoded, envelope, onset, sox_levels
+from harness.levels import all_levels
 from harness.readers import project_root
 
 LEVEL = 3
-MUSIC = {1: "Sorlabelles.mp3", 2: "Stealth.mp3", 3: "Moon.mp3", 4: "Sun.mp3"}
 # The Phonon back end the set-up installs, the player it drives and that player's
 # PulseAudio output, as the start of their file names.
 MUSIC_BACK_END_LIBRARIES = ("phonon_vlc.so", "libvlc.so.", "libpulse_plugin.so")
@@ -133,10 +133,10 @@ class SoundTest(GameTestCase):
         self.assertIsNotNone(run.music_onset, "no music after the level started")
         heard = envelope(run.data, run.music_onset, ENVELOPE_WINDOWS, ENVELOPE_STEP)
         likeness = {}
-        for level, name in MUSIC.items():
-            track = decoded(os.path.join(project_root(), "Sfx", name), ENVELOPE_STEP * (ENVELOPE_WINDOWS + 2))
+        for level in all_levels():
+            track = decoded(os.path.join(project_root(), "Sfx", level.music), ENVELOPE_STEP * (ENVELOPE_WINDOWS + 2))
             track_onset = onset(track, 0.0, ONSET_DB, ONSET_STEP)
-            likeness[level] = correlation(heard, envelope(track, track_onset, ENVELOPE_WINDOWS, ENVELOPE_STEP))
+            likeness[level.number] = correlation(heard, envelope(track, track_onset, ENVELOPE_WINDOWS, ENVELOPE_STEP))
         print("loudness correlation with each level's track:", {k: round(v, 3) for k, v in likeness.items()})
         self.assertEqual(max(likeness, key=likeness.get), LEVEL)
         self.assertGreaterEqual(likeness[LEVEL], TRACK_MIN_CORRELATION)

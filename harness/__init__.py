@@ -19,6 +19,7 @@ Modules, from the bottom up:
              and audio server; start_program() and run() for every program run there.
   image      Image (RGB bytes), XWD and PNG reading, PNG writing.
   geometry   the window's layout: title, size, scene and label offsets, menu bands.
+  levels     the game's own level table, read from its aerolume_levelfacts program.
   readers    what a scene shows: menu, HUD, scenery, sprites, health bar, beams.
   game       Game: the game on a session (start with a chosen command, working folder
              and environment; screenshots, clicks on the label and bands, level starts,
@@ -27,5 +28,6 @@ Modules, from the bottom up:
 
 Programs and folders come from the environment each suite's CMake registration
 sets: AEROLUME_GAME (the built program), AEROLUME_ROOT (the source tree, where res/
-and Sfx/ are) and AEROLUME_ARTEFACTS (the suite's artefact folder). The package is
+and Sfx/ are), AEROLUME_LEVEL_FACTS (the level table printer) and AEROLUME_ARTEFACTS
+(the suite's artefact folder). The package is
 found through PYTHONPATH (the source tree's root)."""

@@ -8,6 +8,7 @@ import shutil
 import time
 
 from .geometry import TITLE, band_press, label_to_window
+from .levels import level as level_row
 from .process import wait_until
 from .readers import find_sprite, picture, project_root, scene_of, shown_level, shows_menu
 from .session import Session
@@ -15,8 +16,6 @@ from .session import Session
 # The built program, set by each suite's CMake registration.
 GAME_VARIABLE = "AEROLUME_GAME"
 TICK_SECONDS = 0.040
-HERO_SPEED = {1: 10, 2: 20, 3: 40}
-HERO_PICTURE = {1: "Sorla.png", 2: "Kestra.png", 3: "Ombrel.png"}
 HERO_START = (512, 320)
 BOB_AMPLITUDE = 25
 MOVE_SETTLE_SECONDS = 0.2
@@ -37,7 +36,7 @@ def built_game():
 def travel_range(level, seconds, slack=0):
     """The least and the most pixels the hero may travel while a key is held `seconds`."""
     ticks = seconds / TICK_SECONDS
-    speed = HERO_SPEED[level]
+    speed = level_row(level).hero_speed
     return speed * ticks * LEAST_TICK_SHARE - slack, speed * (ticks + LATENCY_TICKS) + slack
 
 
@@ -122,7 +121,7 @@ class Game:
 
     def hero_at(self, scene, level):
         """The drawn top-left corner of the hero, found by its picture, or None."""
-        return find_sprite(scene, picture(HERO_PICTURE[level]))
+        return find_sprite(scene, picture(level_row(level).hero_picture))
 
     def find_hero(self, level, label):
         scene = self.scene(label)

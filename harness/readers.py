@@ -10,8 +10,9 @@ from functools import lru_cache
 
 from .geometry import SCENE_IN_WINDOW, SCENE_SIZE
 from .image import close_colours, image_from_png
+from .levels import level as level_row
+from .levels import menu_levels, night_level
 
-SCENERY = {1: "SorlaScenery.png", 2: "KestraScenery.png"}
 HUD_TEXT_COLOUR = (255, 220, 220)
 HUD_SCORE_BOX = (0, 15, 300, 45)
 HUD_GOAL_BOX = (790, 15, 234, 45)
@@ -120,14 +121,19 @@ def star_count(scene):
     return count
 
 
+def sceneries():
+    """The scenery picture of each level the menu starts, but the night level's."""
+    return {level.number: level.scenery_picture for level in menu_levels() if level.scenery_picture}
+
+
 def scenery_level(scene):
-    """The level whose background the scene shows: 1, 2, 3 (night sky) or None."""
-    shares = {level: scenery_share(scene, picture(name)) for level, name in SCENERY.items()}
+    """The menu level whose background the scene shows (the night level for a black sky), or None."""
+    shares = {level: scenery_share(scene, picture(name)) for level, name in sceneries().items()}
     matching = [level for level, share in shares.items() if share >= SCENERY_MATCH_SHARE]
     if len(matching) == 1:
         return matching[0]
     if not matching and black_share(scene) >= NIGHT_BLACK_SHARE:
-        return 3
+        return night_level()
     return None
 
 
@@ -283,50 +289,72 @@ def read_health(scene, full_health):
     return None
 
 
-# The level-2 beam: six lines with a 2-pixel pen, each covering the row above
-# its own; what shows, counted from the hero's drawn bottom edge B, is this.
-LIGHTNING_ROWS = (
-    (-6, (255, 0, 0)),
-    (-5, (255, 128, 0)),
-    (-4, (255, 255, 0)),
-    (-3, (0, 255, 0)),
-    (-2, (0, 0, 255)),
-    (-1, (128, 0, 255)),
-    (0, (128, 0, 255)),
-)
-# The beam picture covers the lines from 4 columns inside the hero for 32 columns.
-LIGHTNING_PICTURE_END = 28
+# The beams, placed as the level table says: from the hero's top or bottom edge
+# row, lines from a few columns right of the hero and a picture over their start,
+# or a row of pictures.
+# A line of the beam is painted with the game's one pen, 2 pixels wide since the
+# health bar's outline set it, which covers the row above the line's own as well;
+# a later line covers an earlier one.
+LINE_PEN_ROWS = 2
+OPAQUE = 255
 
 
-def lightning_faults(scene, hero_right, hero_bottom):
+def hero_edges(level, hero_at):
+    """(right edge column, beam edge row) of the level's hero drawn with its corner at hero_at."""
+    row = level_row(level)
+    hero = picture(row.hero_picture)
+    edge_row = hero_at[1] + (hero.height if row.beam["edge"] == "bottom" else 0)
+    return hero_at[0] + hero.width, edge_row
+
+
+def beam_line_rows(level):
+    """What the opaque lines of a level's beam show, counted from its edge row: (dy, colour)
+    from the top row down."""
+    shown = {}
+    for line in level_row(level).beam["lines"]:
+        *colour, alpha = line["rgba"]
+        for row in line["rows"]:
+            for covered in range(row - LINE_PEN_ROWS + 1, row + 1):
+                shown[covered] = tuple(colour) if alpha == OPAQUE else None
+    return [(dy, colour) for dy, colour in sorted(shown.items()) if colour is not None]
+
+
+def beam_picture_end(level):
+    """How many columns right of the hero's right edge the beam's picture ends."""
+    place = level_row(level).beam["picture"]
+    return place["dx"] + place["width"]
+
+
+def line_beam_faults(scene, level, hero_right, edge_row):
     """Beam pixels, from just right of the beam picture to the scene's last column, that are off."""
     faults = []
-    for dy, colour in LIGHTNING_ROWS:
-        y = hero_bottom + dy
-        for x in range(hero_right + LIGHTNING_PICTURE_END, scene.width):
+    for dy, colour in beam_line_rows(level):
+        y = edge_row + dy
+        for x in range(hero_right + beam_picture_end(level), scene.width):
             if scene.pixel(x, y) != colour:
                 faults.append((x, y, scene.pixel(x, y), colour))
     return faults
 
 
-def lightning_columns(scene, hero_right, hero_bottom):
+def line_beam_columns(scene, level, hero_right, edge_row):
     """How many columns right of the beam picture show every beam row in its colour."""
-    return sum(all(scene.pixel(x, hero_bottom + dy) == colour for dy, colour in LIGHTNING_ROWS)
-               for x in range(hero_right + LIGHTNING_PICTURE_END, scene.width))
+    rows = beam_line_rows(level)
+    return sum(all(scene.pixel(x, edge_row + dy) == colour for dy, colour in rows)
+               for x in range(hero_right + beam_picture_end(level), scene.width))
 
 
-# The level-1 beam: a row of pictures from 4 columns inside the hero, 18 rows above its bottom.
-LOVE_BEAM_OVERLAP = 4
-LOVE_BEAM_RISE = 18
-LOVE_BEAM_MIN_SHARE = 0.95
-# The beam picture is translucent all over; its most opaque pixels tell it from the sky.
-LOVE_BEAM_MIN_ALPHA = 220
+BEAM_PICTURE_MIN_SHARE = 0.95
+# The love beam's picture is translucent all over; its most opaque pixels tell it from the sky.
+BEAM_PICTURE_MIN_ALPHA = 220
 
 
-def love_beam_copies(scene, hero_right, hero_bottom):
-    """(copies shown, copies that fit) of the level-1 beam picture along its row."""
-    beam = picture("LoveBeam.png")
-    top = hero_bottom - LOVE_BEAM_RISE
-    places = range(hero_right - LOVE_BEAM_OVERLAP, scene.width - beam.width + 1, beam.width)
-    shown = sum(blended_share_at(scene, beam, x, top, LOVE_BEAM_MIN_ALPHA) >= LOVE_BEAM_MIN_SHARE for x in places)
+def picture_beam_copies(scene, level, hero_right, edge_row):
+    """(copies shown, copies that fit) of a level's beam picture along its row."""
+    row = level_row(level)
+    beam = picture(row.beam_picture)
+    place = row.beam["picture"]
+    top = edge_row + place["dy"]
+    places = range(hero_right + place["dx"], scene.width - beam.width + 1, beam.width)
+    shown = sum(blended_share_at(scene, beam, x, top, BEAM_PICTURE_MIN_ALPHA) >= BEAM_PICTURE_MIN_SHARE
+                for x in places)
     return shown, len(places)

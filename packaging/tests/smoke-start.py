@@ -8,7 +8,8 @@ window as a player would and expects a clean exit.
 
     smoke-start.py INSTALLED_PREFIX
     (AEROLUME_BINDIR, AEROLUME_PROGRAM_DIR, AEROLUME_DATA_DIR: the layout under the
-    prefix; AEROLUME_ROOT, AEROLUME_ARTEFACTS as for every harness run)
+    prefix; AEROLUME_ROOT, AEROLUME_LEVEL_FACTS, AEROLUME_ARTEFACTS as for every
+    harness run)
 """
 
 import os
@@ -16,12 +17,12 @@ import sys
 
 from harness.artefacts import Artefacts
 from harness.game import Game
+from harness.levels import level
 from harness.process import wait_until
 from harness.session import Session
 
 START_FOLDER = "/tmp"
 HARD_LEVEL = 2
-HARD_MUSIC = "Stealth.mp3"
 MUSIC_OPEN_SECONDS = 20.0
 EXIT_SECONDS = 20.0
 
@@ -51,7 +52,7 @@ def main():
             failures.append("program runs in %s, expected %s" % (started.working_dir(), data_dir))
 
         game.choose_band(HARD_LEVEL)
-        music = os.path.join(data_dir, "Sfx", HARD_MUSIC)
+        music = os.path.join(data_dir, "Sfx", level(HARD_LEVEL).music)
         try:
             wait_until(lambda: music in started.open_files(), MUSIC_OPEN_SECONDS, "the game to open " + music)
             print("the Hard level plays %s" % music)

@@ -7,7 +7,7 @@ connection and end by itself, without a crash and without a sanitizer report.
 
     wayland-start.py INSTALLED_PREFIX
     (AEROLUME_BINDIR: the launcher's folder under the prefix; AEROLUME_ROOT,
-    AEROLUME_ARTEFACTS as for every harness run)
+    AEROLUME_LEVEL_FACTS, AEROLUME_ARTEFACTS as for every harness run)
 """
 
 import os

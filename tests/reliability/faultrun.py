@@ -7,7 +7,8 @@ soon after its window is closed, however its sounds are broken: the Sfx folder
 gone, the level's sound files missing, empty, cut short or not sound at all, no
 audio server, or no Phonon back end.
 
-    faultrun.py FAULT LEVEL    (AEROLUME_GAME, AEROLUME_ROOT, AEROLUME_ARTEFACTS set)
+    faultrun.py FAULT LEVEL
+    (AEROLUME_GAME, AEROLUME_ROOT, AEROLUME_LEVEL_FACTS, AEROLUME_ARTEFACTS set)
 """
 
 import glob
@@ -19,6 +20,7 @@ import time
 
 from harness.artefacts import Artefacts
 from harness.game import Game, built_game, play_folder
+from harness.levels import level as level_row
 from harness.readers import outline_faults, project_root
 from harness.session import Session
 
@@ -28,11 +30,8 @@ SKIPPED = 77
 # Every this many pixels of the scene are compared between two screenshots.
 COMPARE_STEP = 8
 
-LEVEL_SOUNDS = {
-    1: ("Sorlabelles.mp3", "Love.wav", "Vanish.wav"),
-    2: ("Stealth.mp3", "Lightning.wav", "Vanish.wav"),
-    3: ("Moon.mp3", "Nightmare.wav", "Vanish.wav"),
-}
+# Every level plays it when an enemy is hit, beside its own music and fire sound.
+VANISH_SOUND = "Vanish.wav"
 # A damaged file keeps this much of its start: its header promises more.
 TRUNCATED_BYTES = 1000
 NOT_AUDIO = b"These bytes were never a sound.\n" * 64
@@ -79,7 +78,8 @@ class Run:
             return play_folder(folder)
         play_folder(folder, sfx_from=os.path.join(project_root(), "Sfx"))
         if self.fault in DAMAGES:
-            for name in LEVEL_SOUNDS[self.level]:
+            row = level_row(self.level)
+            for name in (row.music, row.fire_sound, VANISH_SOUND):
                 DAMAGES[self.fault](os.path.join(folder, "Sfx", name))
         return folder
 
