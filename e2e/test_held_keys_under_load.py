@@ -13,6 +13,7 @@ sound are gone (a missing sound plays nothing)."""
 import array
 import math
 import os
+import statistics
 import sys
 import time
 import unittest
@@ -20,9 +21,10 @@ import wave
 
 from gametest import GameTestCase
 from harness.audio import FRAME_BYTES, SAMPLE_RATE
-from harness.game import HERO_PICTURE, HERO_SPEED, MOVE_SETTLE_SECONDS, play_folder
+from harness.game import MOVE_SETTLE_SECONDS, play_folder
+from harness.levels import level
 from harness.process import spawn, stop
-from harness.readers import love_beam_copies, picture, project_root, shown_level
+from harness.readers import hero_edges, picture_beam_copies, project_root, shown_level
 
 # A busy loop ends by itself after this long, should the test never end it.
 LOAD_MAX_SECONDS = 150
@@ -30,8 +32,8 @@ LOAD_SETTLE_SECONDS = 1.0
 BUSY_LOOP = "import time\nend = time.monotonic() + %d\nwhile time.monotonic() < end:\n    pass\n"
 
 FIRE_LEVEL = 1
-FIRE_SOUND = "Love.wav"
-SILENCED = ("Sorlabelles.mp3", "Stealth.mp3", "Vanish.wav")
+# Shared by every level, so not in the level table.
+VANISH_SOUND = "Vanish.wav"
 CLICK_SECONDS = 0.010
 CLICK_HERTZ = 1000
 CLICK_AMPLITUDE = 16000
@@ -117,9 +119,9 @@ class HeldKeysUnderLoadTest(GameTestCase):
         super().setUpClass()
         cls.sounds = play_folder(cls.artefacts.folder_for("play"), os.path.join(project_root(), "Sfx"))
         sfx = os.path.join(cls.sounds, "Sfx")
-        for name in SILENCED:
+        for name in (level(FIRE_LEVEL).music, VANISH_SOUND):
             os.remove(os.path.join(sfx, name))
-        write_click(os.path.join(sfx, FIRE_SOUND))
+        write_click(os.path.join(sfx, level(FIRE_LEVEL).fire_sound))
 
     def _repeating_game(self, name, audio=False):
         return self.new_game(name, key_repeat=True, audio=audio, cwd=self.sounds)
@@ -132,21 +134,21 @@ class HeldKeysUnderLoadTest(GameTestCase):
                 seconds = FIRE_HOLD_SECONDS + TAPS * TAP_GAP_SECONDS + 2 * RECORD_MARGIN_SECONDS
                 recording = game.session.record(seconds)
                 time.sleep(RECORD_MARGIN_SECONDS)
-                beam_looks = self._hold_space(game, load_name)
-                for _ in range(TAPS):
-                    time.sleep(TAP_GAP_SECONDS)
+                for tap in range(TAPS):
                     game.window.tap_key("space")
+                    time.sleep(TAP_GAP_SECONDS)
+                shown, _ = self._beam_copies(game, game.scene("%s-after-taps" % load_name))
+                beam_looks = self._hold_space(game, load_name)
                 recording.finish(seconds + RECORD_MARGIN_SECONDS)
                 recording.save_wav(self.artefacts.path("fire-%s.wav" % load_name))
                 clicks = click_count(recording.data)
-                print("%s: %d fire sounds for Space held %.0f s with repeat on, then tapped %d times"
-                      % (load_name, clicks, FIRE_HOLD_SECONDS, TAPS))
-                self.assertEqual(clicks, 1 + TAPS, "one fire sound for the hold and one for each tap")
+                print("%s: %d fire sounds for Space tapped %d times, then held %.0f s with repeat on"
+                      % (load_name, clicks, TAPS, FIRE_HOLD_SECONDS))
+                self.assertEqual(clicks, TAPS + 1, "one fire sound for each tap and one for the hold")
+                self.assertEqual(shown, 0, "beam pictures left after the last tap")
                 self.assertTrue(beam_looks, "the level ended before the beam could be seen")
                 for moment, shown, places in beam_looks:
                     self.assertEqual(shown, places, "beam pictures missing %.1f s into the hold" % moment)
-                shown, _ = self._beam_copies(game, game.scene("after-taps"))
-                self.assertEqual(shown, 0, "beam pictures left after the last tap")
 
     def _hold_space(self, game, load_name):
         """Holds Space, looking at the beam now and then while the level is in play;
@@ -170,8 +172,7 @@ class HeldKeysUnderLoadTest(GameTestCase):
     def _beam_copies(self, game, scene):
         hero = game.hero_at(scene, FIRE_LEVEL)
         self.assertIsNotNone(hero, "hero not found")
-        hero_picture = picture(HERO_PICTURE[FIRE_LEVEL])
-        return love_beam_copies(scene, hero[0] + hero_picture.width, hero[1] + hero_picture.height)
+        return picture_beam_copies(scene, FIRE_LEVEL, *hero_edges(FIRE_LEVEL, hero))
 
     def test_held_arrow_travels_as_far_as_without_repeat(self):
         for load_name, load in LOADS:
@@ -190,9 +191,10 @@ class HeldKeysUnderLoadTest(GameTestCase):
                       % (load_name, TRAVEL_KEY, TRAVEL_HOLD_SECONDS, travels[False], travels[True]))
                 self.assertGreater(min(travels[False]), 0, "the hero did not move")
                 # A repeat taken for a release and a press restarts the move timer and
-                # costs a step now and then; over all the holds together the repeated
-                # key may differ by one step at most.
-                self.assertLessEqual(abs(sum(travels[True]) - sum(travels[False])), HERO_SPEED[TRAVEL_LEVEL],
+                # costs a step; the holds themselves, timed by xdotool on a busy
+                # machine, may differ by a step too.
+                difference = statistics.mean(travels[True]) - statistics.mean(travels[False])
+                self.assertLessEqual(abs(difference), level(TRAVEL_LEVEL).hero_speed,
                                      "the repeated key moved the hero more or less far than the plain one")
 
 

@@ -134,9 +134,11 @@ private:
     void loadLevel();
     QTimer *moveTimerFor(int key);
     bool isGameKey(int key);
-    bool completesHeldBackRepeat(const QKeyEvent *event) const;
+    bool completesRelease(const QKeyEvent *event) const;
     void actOnHeldBackRelease();
-    void dropHeldBackRelease();
+    void settleRelease();
+    void forgetRelease();
+    void holdKeyAgain(int key);
     void releaseHeldKeys();
     // src/play
     void beginFrameOn(const QPixmap &background);
@@ -157,11 +159,11 @@ private:
     void playEffect(QSound *sound);
     void stopMusicIfPlaying();
 
-    // A key release waiting to prove itself real rather than half of a repeat
-    // (src/game/herocontrols.cpp); no key is waiting while heldBackKey is 0.
+    // The last key release, while it may still turn out to be half of a repeat
+    // (src/game/herocontrols.cpp); none while releasedKey is 0.
     QTimer releaseHoldBack { this };
     QMetaObject::Connection releaseHoldBackWiring
         = connect(&releaseHoldBack, &QTimer::timeout, this, &MainWindow::actOnHeldBackRelease);
-    int heldBackKey = 0;
-    ulong heldBackTimestamp = 0;
+    int releasedKey = 0;
+    ulong releasedTimestamp = 0;
 };

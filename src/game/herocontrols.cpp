@@ -11,8 +11,8 @@ constexpr double BobAmplitude = 25.0;
 constexpr double BobPhaseStep = 0.2;
 // How long a release waits for the press that would make it half of a key
 // repeat. The pair is sent together, so the press follows within a few
-// milliseconds even on a busy machine; a real release acts well within a tick.
-constexpr int ReleaseHoldBackMilliseconds = 8;
+// milliseconds even with every core busy; a real release acts well within a tick.
+constexpr int ReleaseHoldBackMilliseconds = 15;
 }
 
 QTimer *MainWindow::moveTimerFor(int key)
@@ -39,15 +39,19 @@ QTimer *MainWindow::moveTimerFor(int key)
 // arrived as it reads the release, and on a busy machine it often has not; a
 // player cannot let go and press again within the same millisecond. So a
 // release is held back for a moment: a press of the same key with the same
-// stamp turns out to be a repeat and both are dropped; anything else, or the
-// end of the moment, makes the release act.
+// stamp turns out to be a repeat and both are dropped; any other key event,
+// or the end of the moment, makes the release act.
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (completesHeldBackRepeat(event)) {
-        dropHeldBackRelease();
+    if (completesRelease(event)) {
+        // A press later than the hold-back finds its release acted: the key
+        // is taken up again, without a second fire sound.
+        if (!releaseHoldBack.isActive())
+            holdKeyAgain(event->key());
+        forgetRelease();
         return;
     }
-    actOnHeldBackRelease();
+    settleRelease();
     if (event->isAutoRepeat())
         return;
     if (QTimer *timer = moveTimerFor(event->key())) {
@@ -60,11 +64,11 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    actOnHeldBackRelease();
+    settleRelease();
     if (event->isAutoRepeat() || !isGameKey(event->key()))
         return;
-    heldBackKey = event->key();
-    heldBackTimestamp = event->timestamp();
+    releasedKey = event->key();
+    releasedTimestamp = event->timestamp();
     releaseHoldBack.setSingleShot(true);
     releaseHoldBack.setTimerType(Qt::PreciseTimer);
     releaseHoldBack.start(ReleaseHoldBackMilliseconds);
@@ -72,32 +76,50 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 
 bool MainWindow::isGameKey(int key) { return moveTimerFor(key) || key == Qt::Key_Space; }
 
-bool MainWindow::completesHeldBackRepeat(const QKeyEvent *event) const
+bool MainWindow::completesRelease(const QKeyEvent *event) const
 {
-    return heldBackKey && event->key() == heldBackKey && event->timestamp() == heldBackTimestamp;
+    return releasedKey && event->key() == releasedKey && event->timestamp() == releasedTimestamp;
 }
 
+// The hold-back has run out: the release acts, and is still remembered in
+// case its press is only late.
 void MainWindow::actOnHeldBackRelease()
 {
-    const int key = heldBackKey;
-    dropHeldBackRelease();
-    if (QTimer *timer = moveTimerFor(key))
+    releaseHoldBack.stop();
+    if (QTimer *timer = moveTimerFor(releasedKey))
         timer->stop();
-    else if (key == Qt::Key_Space)
+    else if (releasedKey == Qt::Key_Space)
         firing = false;
 }
 
-void MainWindow::dropHeldBackRelease()
+// The two events of a repeat come next to each other, so any other key event
+// shows the last release to have been real.
+void MainWindow::settleRelease()
+{
+    if (releaseHoldBack.isActive())
+        actOnHeldBackRelease();
+    forgetRelease();
+}
+
+void MainWindow::forgetRelease()
 {
     releaseHoldBack.stop();
-    heldBackKey = 0;
+    releasedKey = 0;
+}
+
+void MainWindow::holdKeyAgain(int key)
+{
+    if (QTimer *timer = moveTimerFor(key))
+        timer->start();
+    else if (key == Qt::Key_Space)
+        firing = true;
 }
 
 // A key let go while another window has the focus never reaches us, so losing
 // the focus counts as letting go of every key.
 void MainWindow::releaseHeldKeys()
 {
-    dropHeldBackRelease();
+    forgetRelease();
     for (QTimer *timer : { &upTimer, &downTimer, &leftTimer, &rightTimer })
         timer->stop();
     firing = false;

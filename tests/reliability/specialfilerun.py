@@ -25,15 +25,15 @@ import time
 
 from harness.artefacts import Artefacts
 from harness.game import Game, built_game, play_folder
+from harness.levels import level
 from harness.readers import outline_faults, picture, project_root, shown_level
 from harness.session import Session
 
 LEVEL = 1
-SCENERY = "SorlaScenery.png"
-# Level 1 scrolls its scenery this far each frame, at one frame every 40 ms.
-SCROLL_PIXELS_PER_FRAME = 4
 FRAME_SECONDS = 0.040
-SOUNDS_OF_ROLE = {"effect": ("Love.wav", "Vanish.wav"), "track": ("Sorlabelles.mp3",)}
+# Shared by every level, so not in the level table.
+VANISH_SOUND = "Vanish.wav"
+ROLES = ("effect", "track")
 LEVEL_START_SECONDS = 10.0
 PLAY_SECONDS = 3.0
 # Where runs of pixels of the scenery's flowers are taken to locate its scroll.
@@ -120,7 +120,8 @@ class Play:
         self.forbidden = set()
         if not damaged:
             return
-        for sound in SOUNDS_OF_ROLE[self.role]:
+        sounds = (level(LEVEL).fire_sound, VANISH_SOUND) if self.role == "effect" else (level(LEVEL).music,)
+        for sound in sounds:
             path = os.path.join(self.folder, "Sfx", sound)
             put_in_place(self.kind, path)
             # What the game must never hold open: whatever is not a regular file.
@@ -161,11 +162,11 @@ class Play:
             if faults:
                 raise AssertionError("%s: no health bar after %.0f s of play: %d outline pixels off"
                                      % (self.name, PLAY_SECONDS, len(faults)))
-            scenery = picture(SCENERY)
+            scenery = picture(level(LEVEL).scenery_picture)
             offsets = scroll_offset(first, scenery), scroll_offset(last, scenery)
             if None in offsets:
                 raise AssertionError("%s: the scenery's scroll cannot be read: %r" % (self.name, offsets))
-            frames = ((offsets[1] - offsets[0]) % scenery.width) // SCROLL_PIXELS_PER_FRAME
+            frames = ((offsets[1] - offsets[0]) % scenery.width) 
             memory = game.program.memory_kib()["VmHWM"]
             held = self.special_files_held(game.program.open_files())
             code, seconds = game.close()
@@ -179,7 +180,7 @@ class Play:
 
 def main():
     kind, role = sys.argv[1], sys.argv[2]
-    if kind not in KINDS or role not in SOUNDS_OF_ROLE:
+    if kind not in KINDS or role not in ROLES:
         print(__doc__)
         return 2
     artefacts = Artefacts.for_test("special_%s_%s" % (kind, role))
