@@ -14,13 +14,12 @@ import sys
 import time
 
 from benchsession import PROJECT_ROOT, bench_session, cpu_text, usage
-from harness.process import spawn, stop
+from harness.load import CpuLoad
 
 # CPU is sampled over ten seconds well inside the frames measured.
 SAMPLE_FROM_SECONDS = 5
 SAMPLE_SECONDS = 10
-BUSY_CORES = ("0", "1")
-BUSY_LOOP = ["sh", "-c", "while :; do :; done"]
+BUSY_CORES = (0, 1)
 
 
 def measure(session, bench, target, frames, pin):
@@ -46,14 +45,10 @@ def main():
         print("== idle machine (%d cores)" % os.cpu_count(), flush=True)
         for target in (level, "bare"):
             measure(session, bench, target, frames, [])
-        print("== pinned to cores %s beside two busy processes" % " and ".join(BUSY_CORES), flush=True)
-        busy = [spawn(["taskset", "-c", core] + BUSY_LOOP, session.env) for core in BUSY_CORES]
-        try:
+        print("== pinned to cores %s beside two busy processes" % " and ".join(map(str, BUSY_CORES)), flush=True)
+        with CpuLoad(BUSY_CORES):
             for target in (level, "bare"):
-                measure(session, bench, target, frames, ["taskset", "-c", ",".join(BUSY_CORES)])
-        finally:
-            for process in busy:
-                stop(process)
+                measure(session, bench, target, frames, ["taskset", "-c", ",".join(map(str, BUSY_CORES))])
 
 
 if __name__ == "__main__":

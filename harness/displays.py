@@ -48,7 +48,9 @@ def _open_lock_folder():
         pass
 
 
-def _try_lease(number):
+def try_lease(number):
+    """A lease on one number, or None while somebody else holds it."""
+    _open_lock_folder()
     path = os.path.join(LOCK_FOLDER, "%d.lock" % number)
     # Read access is all an flock needs, and every user may read the file.
     lock_file = os.fdopen(os.open(path, os.O_RDONLY | os.O_CREAT | os.O_CLOEXEC, 0o666))
@@ -69,6 +71,6 @@ def leases(skip=()):
     for number in DISPLAY_NUMBERS:
         if number in skip:
             continue
-        lease = _try_lease(number)
+        lease = try_lease(number)
         if lease is not None:
             yield lease

@@ -10,8 +10,7 @@ from functools import lru_cache
 
 from .geometry import SCENE_IN_WINDOW, SCENE_SIZE
 from .image import close_colours, image_from_png
-from .levels import level as level_row
-from .levels import menu_levels, night_level
+from .levels import level as level_row, menu_levels, night_level
 
 HUD_TEXT_COLOUR = (255, 220, 220)
 HUD_SCORE_BOX = (0, 15, 300, 45)

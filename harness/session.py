@@ -62,17 +62,21 @@ class Session:
         try:
             self.env = self._private_env()
             if self.audio:
-                self.pulse = PulseServer(self.log_folder, self.runtime, self.env).start()
+                # Kept before it starts, so that stop() ends whatever part of it did.
+                self.pulse = PulseServer(self.log_folder, self.runtime, self.env)
+                self.pulse.start()
                 self.env.update(self.pulse.client_env)
             else:
                 # Nothing listens there: the programs reach no audio server at all.
                 self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.runtime, "nobody-listens")
             if self.display_kind == "x":
-                self.desktop = Desktop(self.log_folder, self.env, self.window_manager).start()
+                self.desktop = Desktop(self.log_folder, self.env, self.window_manager)
+                self.desktop.start()
                 self.env = self.desktop.env
                 self.desktop.set_key_repeat(self.key_repeat)
             elif self.display_kind == "wayland":
-                self.compositor = Compositor(self.log_folder, self.runtime, self.env).start()
+                self.compositor = Compositor(self.log_folder, self.runtime, self.env)
+                self.compositor.start()
                 self.env.update(self.compositor.client_env)
             elif self.display_kind is not None:
                 raise ValueError("unknown display kind %r" % (self.display_kind,))

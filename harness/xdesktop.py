@@ -44,7 +44,12 @@ class Desktop:
     def start(self):
         tried = []
         for lease in displays.leases():
-            if self._start_server(lease):
+            try:
+                started = self._start_server(lease)
+            except BaseException:
+                lease.release()
+                raise
+            if started:
                 break
             tried.append(lease.number)
             lease.release()

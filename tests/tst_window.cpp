@@ -4,9 +4,26 @@
 #include "imagelabel.h"
 #include "ui_mainwindow.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QSignalSpy>
 #include <QtTest>
+#include <vector>
+
+namespace {
+struct EnemyPlace {
+    int x, y, size;
+    bool operator==(const EnemyPlace &o) const { return x == o.x && y == o.y && size == o.size; }
+};
+
+std::vector<EnemyPlace> waveOf(const MainWindow &w)
+{
+    std::vector<EnemyPlace> wave;
+    for (int i = 0; i < w.enemyCount; ++i)
+        wave.push_back({ w.enemies[i].x, w.enemies[i].y, w.enemies[i].size });
+    return wave;
+}
+}
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -17,6 +34,8 @@ private slots:
     void pressBands_data();
     void pressBands();
     void languageChangeKeepsTitleAndPicture();
+    void everyTimerIsPrecise();
+    void randomDrawsAreSeededOnceFromTheClockSecond();
 };
 
 // A new window shows the menu and runs no timer until a level starts.
@@ -27,8 +46,8 @@ void WindowTest::startsOnTheMenuWithNothingRunning()
     QVERIFY(!w.creditsShown);
     QVERIFY(!w.levelChaining);
     QVERIFY(!w.firing);
-    for (const QTimer *timer : { &w.redrawTimer, &w.finalTimer, &w.bobTimer, &w.upTimer, &w.downTimer,
-             &w.leftTimer, &w.rightTimer }) {
+    for (const QTimer *timer :
+        { &w.redrawTimer, &w.finalTimer, &w.bobTimer, &w.upTimer, &w.downTimer, &w.leftTimer, &w.rightTimer }) {
         QVERIFY(!timer->isActive());
         QVERIFY(!timer->isSingleShot());
         QCOMPARE(timer->interval(), 40);
@@ -103,9 +122,8 @@ void WindowTest::pressBands_data()
         { "y 639", 500, 639, 2 },
         { "y 640", 500, 640, 0 },
     };
-    const std::pair<const char *, Qt::MouseButton> buttons[] = {
-        { "left", Qt::LeftButton }, { "middle", Qt::MiddleButton }, { "right", Qt::RightButton }
-    };
+    const std::pair<const char *, Qt::MouseButton> buttons[]
+        = { { "left", Qt::LeftButton }, { "middle", Qt::MiddleButton }, { "right", Qt::RightButton } };
     for (const Row &row : rows)
         for (const auto &[buttonName, button] : buttons)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(row.name), QLatin1String(buttonName))))
@@ -148,6 +166,55 @@ void WindowTest::languageChangeKeepsTitleAndPicture()
     QEvent fontChange(QEvent::FontChange);
     QCoreApplication::sendEvent(&w, &fontChange);
     QCOMPARE(w.windowTitle(), QStringLiteral("changed"));
+}
+
+// The game counts its motion in ticks: every one of its timers asks for precise timeouts.
+void WindowTest::everyTimerIsPrecise()
+{
+    MainWindow w;
+    const auto timers
+        = { &w.redrawTimer, &w.finalTimer, &w.bobTimer, &w.upTimer, &w.downTimer, &w.leftTimer, &w.rightTimer };
+    for (const QTimer *timer : timers)
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    startLevel(w, FirstLevel);
+    pressKey(w, Qt::Key_Up);
+    flyOff(w);
+    releaseKey(w, Qt::Key_Up);
+    for (const QTimer *timer : timers)
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+}
+
+// The window seeds the game's random draws from the clock in whole seconds
+// when it is made, and nowhere else: windows made within one second meet the
+// same wave, a window's next level start draws on, and a later second differs.
+void WindowTest::randomDrawsAreSeededOnceFromTheClockSecond()
+{
+    std::vector<EnemyPlace> first, second, nextStart;
+    qint64 madeIn = 0;
+    bool withinOneSecond = false;
+    for (int attempt = 0; attempt < 3 && !withinOneSecond; ++attempt) {
+        madeIn = QDateTime::currentSecsSinceEpoch();
+        MainWindow a;
+        a.startGame(FirstLevel);
+        first = waveOf(a);
+        MainWindow b;
+        b.startGame(FirstLevel);
+        second = waveOf(b);
+        b.levelChaining = true;
+        b.startGame(FirstLevel);
+        nextStart = waveOf(b);
+        withinOneSecond = QDateTime::currentSecsSinceEpoch() == madeIn;
+    }
+    QVERIFY(withinOneSecond);
+    QVERIFY(!first.empty());
+    QVERIFY(second == first);
+    QVERIFY(nextStart != first);
+
+    while (QDateTime::currentSecsSinceEpoch() == madeIn)
+        QTest::qSleep(20);
+    MainWindow later;
+    later.startGame(FirstLevel);
+    QVERIFY(waveOf(later) != first);
 }
 
 QTEST_MAIN(WindowTest)
