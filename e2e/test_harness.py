@@ -6,11 +6,13 @@ import os
 import signal
 import subprocess
 import unittest
+from itertools import chain
 
 from harness import displays
 from harness.artefacts import Artefacts
 from harness.process import Program, spawn, stop, wait_until
 from harness.session import Session
+from harness.xdesktop import Desktop
 
 READY = "ready"
 IGNORES_TERM = ["sh", "-c", "trap '' TERM; echo %s; while :; do sleep 0.1; done" % READY]
@@ -56,17 +58,19 @@ class DisplayLeaseTest(unittest.TestCase):
             self.assertIsNone(displays.try_lease(number), "display :%d leased twice" % number)
 
     def test_a_display_run_outside_the_harness_is_passed_over(self):
-        # A free number, taken by an X server that leases nothing.
-        lease = next(displays.leases())
-        number = lease.number
-        lease.release()
-        foreign = spawn(["Xvfb", ":%d" % number, "-nolisten", "tcp"], dict(os.environ),
+        # An X server that leases nothing, started on a number this test holds, so that
+        # no other run starts a server there at the same moment.
+        held = next(displays.leases())
+        foreign = spawn(["Xvfb", held.name, "-nolisten", "tcp"], dict(os.environ),
                         self.artefacts.path("foreign-xvfb.log"))
         self.addCleanup(stop, foreign)
-        wait_until(lambda: answers(":%d" % number), SERVER_START_SECONDS, "the foreign X server")
-        session = self._session("beside-foreign")
-        self.assertNotEqual(session.desktop.lease.number, number)
-        self.assertTrue(answers(session.desktop.display))
+        wait_until(lambda: answers(held.name), SERVER_START_SECONDS, "the foreign X server")
+        desktop = Desktop(self.artefacts.folder_for("beside-foreign"), dict(os.environ), window_manager=False)
+        self.addCleanup(desktop.stop)
+        desktop.start(chain([held], displays.leases()))
+        self.assertNotEqual(desktop.lease.number, held.number)
+        self.assertTrue(answers(desktop.display))
+        self.assertIsNone(foreign.poll(), "the foreign X server did not survive")
 
 
 if __name__ == "__main__":

@@ -41,9 +41,11 @@ class Desktop:
     def _log(self, name):
         return os.path.join(self.log_folder, name)
 
-    def start(self):
+    def start(self, candidates=None):
+        """Starts the server on the first of the candidate leases (by default every free
+        number in turn) that no server outside the harness holds, then the window manager."""
         tried = []
-        for lease in displays.leases():
+        for lease in candidates if candidates is not None else displays.leases():
             try:
                 started = self._start_server(lease)
             except BaseException:
@@ -76,12 +78,25 @@ class Desktop:
         if announced is None:
             stop(server)
             raise TestEnvironmentError("Xvfb %s did not start within %.0f s" % (lease.name, SERVER_START_SECONDS))
-        if announced != str(lease.number):
+        if announced != str(lease.number) or not self._answers(server, lease.name):
             stop(server)
             return False
         self.server = server
         self.lease = lease
         return True
+
+    def _answers(self, server, display):
+        """Whether the server still runs and takes clients: one that another server
+        started at the same moment may have lost its lock and its socket."""
+        def client_connects():
+            if server.poll() is not None:
+                return "exited"
+            probe = subprocess.run(["xdpyinfo", "-display", display], env=self.env, capture_output=True)
+            return probe.returncode == 0 and "connects"
+        try:
+            return wait_until(client_connects, SERVER_START_SECONDS, "Xvfb %s to take clients" % display) == "connects"
+        except AssertionError:
+            return False
 
     def _window_manager_running(self):
         if self.window_manager.poll() is not None:
