@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <cmath>
 
 QString RecordingProbe::baseName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
@@ -125,16 +126,39 @@ void tick(MainWindow &w)
 }
 
 namespace {
+// Every key event of a test happens at a time of its own, a step later than
+// the one before, as a player's presses and releases do.
+ulong nextKeyTimestamp = 1;
+
 void sendKey(MainWindow &w, QEvent::Type type, int key, bool autoRepeat)
 {
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    event.setTimestamp(nextKeyTimestamp++);
     QCoreApplication::sendEvent(&w, &event);
+}
+
+// The game holds a release back for a few milliseconds, in case a press of the
+// same key at the same time stamp shows it to be half of a key repeat. A test's
+// release is real: its hold-back runs out at once, without waiting for the clock
+// and without letting any other timer of the game tick meanwhile.
+void endReleaseHoldBack(MainWindow &w)
+{
+    for (QTimer *holdBack : w.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (holdBack->isActive() && holdBack->isSingleShot()) {
+            QTimerEvent due(holdBack->timerId());
+            QCoreApplication::sendEvent(holdBack, &due);
+        }
+    }
 }
 }
 
 void pressKey(MainWindow &w, int key, bool autoRepeat) { sendKey(w, QEvent::KeyPress, key, autoRepeat); }
 
-void releaseKey(MainWindow &w, int key, bool autoRepeat) { sendKey(w, QEvent::KeyRelease, key, autoRepeat); }
+void releaseKey(MainWindow &w, int key, bool autoRepeat)
+{
+    sendKey(w, QEvent::KeyRelease, key, autoRepeat);
+    endReleaseHoldBack(w);
+}
 
 void pressOnLabel(MainWindow &w, QPoint at, Qt::MouseButton button)
 {

@@ -133,6 +133,12 @@ private:
     void releaseLevelObjects();
     void loadLevel();
     QTimer *moveTimerFor(int key);
+    bool isGameKey(int key);
+    bool completesRelease(const QKeyEvent *event) const;
+    void actOnHeldBackRelease();
+    void settleRelease();
+    void forgetRelease();
+    void holdKeyAgain(int key);
     void releaseHeldKeys();
     // src/play
     void beginFrameOn(const QPixmap &background);
@@ -148,7 +154,16 @@ private:
     // src/sound
     void createMusicPath();
     QSound *createEffect(const QString &fileName);
+    Phonon::MediaSource *createMusicSource(const QString &fileName);
     void switchMusic();
     void playEffect(QSound *sound);
     void stopMusicIfPlaying();
+
+    // The last key release, while it may still turn out to be half of a repeat
+    // (src/game/herocontrols.cpp); none while releasedKey is 0.
+    QTimer releaseHoldBack { this };
+    QMetaObject::Connection releaseHoldBackWiring
+        = connect(&releaseHoldBack, &QTimer::timeout, this, &MainWindow::actOnHeldBackRelease);
+    int releasedKey = 0;
+    ulong releasedTimestamp = 0;
 };

@@ -3,10 +3,8 @@
 #include "leveltable.h"
 #include "mainwindow.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QSound>
-#include <QUrl>
 #include <phonon/MediaSource>
 
 void MainWindow::startGame(int newLevel)
@@ -73,10 +71,7 @@ void MainWindow::releaseLevelObjects()
 void MainWindow::loadLevel()
 {
     const LevelRow &row = levelRow(level);
-    // Resolved against the working directory now: the player only follows
-    // absolute file addresses.
-    const QString musicPath = QFileInfo(QString::fromLatin1(row.musicFile)).absoluteFilePath();
-    musicSource = new Phonon::MediaSource(QUrl::fromLocalFile(musicPath));
+    musicSource = createMusicSource(QString::fromLatin1(row.musicFile));
     shotSound = createEffect(QString::fromLatin1(row.fireSoundFile));
     heroPixmap = new QPixmap(QString::fromLatin1(row.heroPicture));
     beamPixmap = new QPixmap(QString::fromLatin1(row.beamPicture));

@@ -4,7 +4,9 @@
 #include "soundprobe.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSound>
+#include <QUrl>
 #include <QtEndian>
 #include <phonon/AudioOutput>
 #include <phonon/MediaObject>
@@ -16,24 +18,41 @@ SoundProbe *currentProbe = nullptr;
 constexpr int RiffHeaderBytes = 12;
 constexpr int ChunkHeaderBytes = 8;
 constexpr quint32 FormatChunkMinimumBytes = 16;
+// Qt's effect player loads a whole effect into memory before it plays. Our
+// effects are short, under 50 KB; anything larger than this is not one of them.
+constexpr qint64 LargestEffectBytes = 16 * 1024 * 1024;
+
+// Only a regular file can be read to its end: a FIFO or a device may block
+// the reader or never end, and a folder is no sound at all. A link counts as
+// what it leads to.
+bool isRegularFile(const QString &fileName) { return QFileInfo(fileName).isFile(); }
 
 // Qt's effect player waits forever for the rest of a WAV file that ends
 // before its data does, and then hangs the game when the sound is deleted.
-// A file is handed over only when its header and its whole data are there.
+// A file is handed over only when its headers and its whole data are there;
+// the headers tell, so the data itself is skipped, not read.
 bool isCompleteWav(const QString &fileName)
 {
+    if (!isRegularFile(fileName))
+        return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // A missing file fails at once and plays nothing.
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < RiffHeaderBytes || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestEffectBytes)
+        return false;
+    const qint64 fileSize = file.size();
+    const QByteArray riff = file.read(RiffHeaderBytes);
+    if (riff.size() < RiffHeaderBytes || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
         return false;
     bool haveFormat = false;
-    for (qint64 at = RiffHeaderBytes; at + ChunkHeaderBytes <= bytes.size();) {
-        const QByteArray id = bytes.mid(int(at), 4);
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+    for (qint64 at = RiffHeaderBytes; at + ChunkHeaderBytes <= fileSize;) {
+        if (!file.seek(at))
+            return false;
+        const QByteArray header = file.read(ChunkHeaderBytes);
+        if (header.size() < ChunkHeaderBytes)
+            return false;
+        const QByteArray id = header.left(4);
+        const quint32 size = qFromLittleEndian<quint32>(header.constData() + 4);
         const qint64 end = at + ChunkHeaderBytes + size;
-        if (end > bytes.size())
+        if (end > fileSize)
             return false;
         if (id == "fmt ")
             haveFormat = size >= FormatChunkMinimumBytes;
@@ -51,15 +70,19 @@ QSound *MainWindow::createEffect(const QString &fileName)
     return new QSound(isCompleteWav(fileName) ? fileName : QString());
 }
 
-void SoundProbe::install(SoundProbe *probe)
+// The music player follows absolute file addresses only, so the name is
+// resolved against the working directory now. A source without a file plays
+// nothing, as a missing file does.
+Phonon::MediaSource *MainWindow::createMusicSource(const QString &fileName)
 {
-    currentProbe = probe;
+    if (!isRegularFile(fileName))
+        return new Phonon::MediaSource();
+    return new Phonon::MediaSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 
-SoundProbe *SoundProbe::installed()
-{
-    return currentProbe;
-}
+void SoundProbe::install(SoundProbe *probe) { currentProbe = probe; }
+
+SoundProbe *SoundProbe::installed() { return currentProbe; }
 
 void MainWindow::createMusicPath()
 {

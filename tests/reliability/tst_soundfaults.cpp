@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 // Enough frames for the sound back ends to open, read and give up on a file.
@@ -23,7 +25,22 @@ constexpr int SmallEnemySize = 32;
 const QPoint HealthBarTopEdge(400, 26);
 const QColor HealthBarOutline(180, 0, 0);
 
-enum class Damage { Missing, Empty, Truncated, NotAudio };
+// The ways a sound file can be broken: in its bytes, or by not being a
+// regular file at all.
+enum class Damage {
+    Missing,
+    Empty,
+    Truncated,
+    NotAudio,
+    RiffNotWave,
+    NoRiff,
+    Fifo,
+    Folder,
+    Unreadable,
+    LinkToDevZero,
+    Sparse,
+    DanglingLink,
+};
 
 struct SoundUse {
     const char *file;
@@ -44,13 +61,36 @@ const SoundUse soundUses[] = {
 struct DamageKind {
     Damage damage;
     const char *name;
+    // Whether what takes the file's place is still a regular file; the
+    // music player is handed every regular file, the effect player only a
+    // complete WAV file.
+    bool regularFile;
 };
+// clang-format off
 const DamageKind damageKinds[] = {
-    { Damage::Missing, "missing" },
-    { Damage::Empty, "empty" },
-    { Damage::Truncated, "truncated" },
-    { Damage::NotAudio, "not audio" },
+    { Damage::Missing,       "missing",                   false },
+    { Damage::Empty,         "empty",                     true },
+    { Damage::Truncated,     "truncated",                 true },
+    { Damage::NotAudio,      "not audio",                 true },
+    { Damage::RiffNotWave,   "RIFF but not WAVE",         true },
+    { Damage::NoRiff,        "without RIFF",              true },
+    { Damage::Fifo,          "FIFO",                      false },
+    { Damage::Folder,        "folder",                    false },
+    { Damage::Unreadable,    "without read permission",   true },
+    { Damage::LinkToDevZero, "link to /dev/zero",         false },
+    { Damage::Sparse,        "sparse 3 GiB WAV",          true },
+    { Damage::DanglingLink,  "dangling link",             false },
 };
+// clang-format on
+
+// A WAV file whose headers are all in order and whose data, zeros, takes
+// 3 GiB that the file system does not store.
+constexpr qint64 SparseFileBytes = Q_INT64_C(3) << 30;
+constexpr int WavHeaderBytes = 44;
+constexpr quint16 PcmFormat = 1;
+constexpr quint16 Channels = 2;
+constexpr quint32 SampleRate = 44100;
+constexpr quint16 BitsPerSample = 16;
 
 QString projectSfx() { return QDir::current().absoluteFilePath(QStringLiteral("Sfx")); }
 
@@ -58,6 +98,22 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray wavHeader(qint64 fileBytes)
+{
+    const quint16 frameBytes = Channels * BitsPerSample / 8;
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(fileBytes - 8);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << PcmFormat << Channels << SampleRate << quint32(SampleRate * frameBytes) << frameBytes
+        << BitsPerSample;
+    out.writeRawData("data", 4);
+    out << quint32(fileBytes - WavHeaderBytes);
+    return header;
 }
 
 QByteArray damagedBytes(const QString &original, Damage damage)
@@ -72,13 +128,49 @@ QByteArray damagedBytes(const QString &original, Damage damage)
         QFile picture(QStringLiteral(":/prefix/Img/ManeMenu.png"));
         return picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
     }
+    // The rest of the file stays whole, so only the marker at the start
+    // tells that it is no WAV file.
+    case Damage::RiffNotWave:
+        return file.readAll().replace(8, 4, "AVI ");
+    case Damage::NoRiff:
+        return file.readAll().replace(0, 4, "JUNK");
     default:
         return QByteArray();
     }
 }
 
+bool writeSparseWav(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(wavHeader(SparseFileBytes)) == WavHeaderBytes
+        && file.resize(SparseFileBytes);
+}
+
+// Puts the damaged version of `from` at `to`.
+bool damage(const QString &from, const QString &to, Damage how)
+{
+    switch (how) {
+    case Damage::Missing:
+        return true;
+    case Damage::Fifo:
+        return mkfifo(QFile::encodeName(to).constData(), 0600) == 0;
+    case Damage::Folder:
+        return QDir().mkdir(to);
+    case Damage::Unreadable:
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFileDevice::WriteOwner);
+    case Damage::LinkToDevZero:
+        return QFile::link(QStringLiteral("/dev/zero"), to);
+    case Damage::Sparse:
+        return writeSparseWav(to);
+    case Damage::DanglingLink:
+        return QFile::link(to + QStringLiteral(".gone"), to);
+    default:
+        return writeFile(to, damagedBytes(from, how));
+    }
+}
+
 // A copy of the game's sounds in which one file is damaged.
-bool copySfxWith(const QString &target, const QString &damagedFile, Damage damage)
+bool copySfxWith(const QString &target, const QString &damagedFile, Damage how)
 {
     const QDir source(projectSfx());
     if (!QDir().mkpath(target))
@@ -86,15 +178,16 @@ bool copySfxWith(const QString &target, const QString &damagedFile, Damage damag
     for (const QString &name : source.entryList(QDir::Files)) {
         const QString from = source.filePath(name);
         const QString to = QDir(target).filePath(name);
-        if (name != damagedFile) {
-            if (!QFile::copy(from, to))
-                return false;
-        } else if (damage != Damage::Missing) {
-            if (!writeFile(to, damagedBytes(from, damage)))
-                return false;
-        }
+        if (!(name == damagedFile ? damage(from, to, how) : QFile::copy(from, to)))
+            return false;
     }
     return true;
+}
+
+bool canStillRead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
 }
 
 // Runs the test inside another working directory, where ./Sfx/ is whatever
@@ -126,7 +219,7 @@ private slots:
     void playsOnWithoutTheSoundFolder();
 
 private:
-    void playLevelSilently(int level, const QString &soundAsked);
+    void playLevelSilently(int level, const QString &damagedFile, bool handedOver);
 };
 
 void SoundFaultTest::playsOnWithADamagedSound_data()
@@ -134,28 +227,37 @@ void SoundFaultTest::playsOnWithADamagedSound_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("damage");
     QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("handedOver");
     for (const SoundUse &use : soundUses) {
+        const QString file = QString::fromLatin1(use.file);
+        // No damaged effect is a complete WAV file.
+        const bool isTrack = file.endsWith(QLatin1String(".mp3"));
         for (const DamageKind &kind : damageKinds) {
-            QTest::newRow(
-                qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(use.file), QString::fromLatin1(kind.name))))
-                << QString::fromLatin1(use.file) << int(kind.damage) << use.level;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(file, QString::fromLatin1(kind.name))))
+                << file << int(kind.damage) << use.level << (isTrack && kind.regularFile);
         }
     }
 }
 
-// With any one sound missing, empty, cut short or not a sound at all, the
-// level that uses it keeps running in real time, frame after frame.
+// With any one sound missing, broken in its bytes, or not a regular file at
+// all, the level that uses it keeps running in real time, frame after frame;
+// only a file that can be read to its end reaches the player.
 void SoundFaultTest::playsOnWithADamagedSound()
 {
     QFETCH(QString, file);
     QFETCH(int, damage);
     QFETCH(int, level);
+    QFETCH(bool, handedOver);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    QVERIFY(copySfxWith(scratch.filePath(QStringLiteral("Sfx")), file, Damage(damage)));
+    const QString sfx = scratch.filePath(QStringLiteral("Sfx"));
+    QVERIFY(copySfxWith(sfx, file, Damage(damage)));
+    if (Damage(damage) == Damage::Unreadable && !handedOver && canStillRead(QDir(sfx).filePath(file)))
+        QSKIP("This user reads files without read permission (root): the fault runs of the real program cover "
+              "this case as an unprivileged user.");
     WorkingDirectory inScratch(scratch.path());
     QVERIFY(inScratch.changed);
-    playLevelSilently(level, file);
+    playLevelSilently(level, file, handedOver);
 }
 
 void SoundFaultTest::playsOnWithoutTheSoundFolder_data()
@@ -174,10 +276,13 @@ void SoundFaultTest::playsOnWithoutTheSoundFolder()
     WorkingDirectory inScratch(scratch.path());
     QVERIFY(inScratch.changed);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Sfx")));
-    playLevelSilently(level, QString());
+    playLevelSilently(level, QString(), false);
 }
 
-void SoundFaultTest::playLevelSilently(int level, const QString &soundAsked)
+// Plays the level with its fire key held and one enemy destroyed. The sound
+// objects are asked to play all the same; a sound made without a file shows
+// as a request without a file name.
+void SoundFaultTest::playLevelSilently(int level, const QString &damagedFile, bool handedOver)
 {
     RecordingProbe probe;
     MainWindow w;
@@ -194,13 +299,20 @@ void SoundFaultTest::playLevelSilently(int level, const QString &soundAsked)
     QVERIFY2(brokenInvariant(w).isEmpty(), qPrintable(brokenInvariant(w)));
     QVERIFY(!w.enemies[0].alive);
     QCOMPARE(shownFrame(w).pixelColor(HealthBarTopEdge), HealthBarOutline);
-    if (!soundAsked.isEmpty()) {
-        // An effect whose file is cut short is made without a source, so that
-        // deleting it cannot hang; it is still asked to play.
-        const bool asked = probe.events.contains(QStringLiteral("effect ") + soundAsked)
-            || probe.events.contains(QStringLiteral("music ") + soundAsked)
-            || (soundAsked.endsWith(QLatin1String(".wav")) && probe.events.contains(QStringLiteral("effect ")));
-        QVERIFY2(asked, qPrintable(probe.events.join(QStringLiteral(", "))));
+    const QString heard = probe.events.join(QStringLiteral(", "));
+    const QString role
+        = damagedFile.endsWith(QLatin1String(".mp3")) ? QStringLiteral("music ") : QStringLiteral("effect ");
+    if (damagedFile.isEmpty()) {
+        const QStringList withoutFile
+            = { QStringLiteral("music "), QStringLiteral("effect "), QStringLiteral("stop"), QStringLiteral("play") };
+        for (const QString &request : probe.events)
+            QVERIFY2(withoutFile.contains(request), qPrintable(heard));
+        QVERIFY2(probe.events.contains(QStringLiteral("music ")), qPrintable(heard));
+    } else if (handedOver) {
+        QVERIFY2(probe.events.contains(role + damagedFile), qPrintable(heard));
+    } else {
+        QVERIFY2(!probe.events.contains(role + damagedFile), qPrintable(heard));
+        QVERIFY2(probe.events.contains(role), qPrintable(heard));
     }
     releaseKey(w, Qt::Key_Space);
 }
