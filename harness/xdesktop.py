@@ -67,9 +67,11 @@ class Desktop:
     def _start_server(self, lease):
         """Starts Xvfb on the leased number; False when a server outside the harness holds it."""
         ready_read, ready_write = os.pipe()
-        server = spawn(["Xvfb", lease.name, "-screen", "0", SCREEN_GEOMETRY, "-nolisten", "tcp",
+        # Without -noreset the server starts over whenever its last client leaves, and
+        # turns away whoever connects meanwhile.
+        server = spawn(["Xvfb", lease.name, "-screen", "0", SCREEN_GEOMETRY, "-nolisten", "tcp", "-noreset",
                         "-displayfd", str(ready_write)],
-                       self.env, self._log("xvfb.log"), pass_fds=(ready_write,))
+                       self.env, self._log("xvfb-%d.log" % lease.number), pass_fds=(ready_write,))
         os.close(ready_write)
         # Xvfb writes the display number once it accepts clients, and nothing if it gives up.
         with os.fdopen(ready_read) as ready:
@@ -100,7 +102,10 @@ class Desktop:
 
     def _window_manager_running(self):
         if self.window_manager.poll() is not None:
-            raise TestEnvironmentError("openbox exited with status %d" % self.window_manager.returncode)
+            server = "runs" if self.server.poll() is None else "ended with %d" % self.server.returncode
+            clients = "takes" if self.run("xdpyinfo", check=False).returncode == 0 else "refuses"
+            raise TestEnvironmentError("openbox exited with status %d on %s, whose server %s and %s clients now"
+                                       % (self.window_manager.returncode, self.display, server, clients))
         probe = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         return "window id" in probe.stdout
 
