@@ -86,9 +86,7 @@ void FrameBench::frame()
     const auto frameCase = makeFrameCase(name);
     warmUp(*frameCase);
     QVERIFY2(frameCase->brokenPremise().isEmpty(), qPrintable(frameCase->brokenPremise()));
-    QBENCHMARK {
-        measuredFrames(*frameCase, FramesPerMeasurement);
-    }
+    QBENCHMARK { measuredFrames(*frameCase, FramesPerMeasurement); }
     QVERIFY2(frameCase->brokenPremise().isEmpty(), qPrintable(frameCase->brokenPremise()));
 }
 

@@ -34,10 +34,7 @@ double epochSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-double millisecondsSince(double epoch)
-{
-    return (epochSeconds() - epoch) * 1e3;
-}
+double millisecondsSince(double epoch) { return (epochSeconds() - epoch) * 1e3; }
 
 // Stops the program once the watched label has painted its first frame and
 // that paint has been flushed to the screen.
@@ -127,7 +124,7 @@ int main(int argc, char *argv[])
     FirstPaintWatch watch(label, startEpoch);
     window->show();
     app.exec();
-    std::printf("%s: main %.1f  app %.1f  window %.1f  first frame %.1f ms after process start\n",
-        qPrintable(mode), (mainEpoch - startEpoch) * 1e3, appReadyMs, constructedMs, watch.shownAfterMs);
+    std::printf("%s: main %.1f  app %.1f  window %.1f  first frame %.1f ms after process start\n", qPrintable(mode),
+        (mainEpoch - startEpoch) * 1e3, appReadyMs, constructedMs, watch.shownAfterMs);
     return 0;
 }

@@ -10,15 +10,9 @@
 namespace {
 enum class Look { Opaque, TransparentGround, Translucent };
 
-QString picturePath(const char *name)
-{
-    return QStringLiteral(":/prefix/Img/") + QLatin1String(name);
-}
+QString picturePath(const char *name) { return QStringLiteral(":/prefix/Img/") + QLatin1String(name); }
 
-int alphaAt(const QImage &image, int x, int y)
-{
-    return qAlpha(image.pixel(x, y));
-}
+int alphaAt(const QImage &image, int x, int y) { return qAlpha(image.pixel(x, y)); }
 
 // Mean absolute difference of the colour channels between two columns.
 double columnDistance(const QImage &image, int a, int b)

@@ -29,6 +29,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     GameRandom::seed(quint32(QDateTime::currentSecsSinceEpoch()));
     wireTimers();
+    wireReleaseHoldBack();
     pen.setWidth(1);
     vanishSound = createEffect(QString::fromLatin1(VanishSoundFile));
     loadEnemyPictures();

@@ -133,6 +133,7 @@ private:
     void releaseLevelObjects();
     void loadLevel();
     QTimer *moveTimerFor(int key);
+    void wireReleaseHoldBack();
     bool isGameKey(int key);
     bool completesRelease(const QKeyEvent *event) const;
     void actOnHeldBackRelease();
@@ -162,8 +163,6 @@ private:
     // The last key release, while it may still turn out to be half of a repeat
     // (src/game/herocontrols.cpp); none while releasedKey is 0.
     QTimer releaseHoldBack { this };
-    QMetaObject::Connection releaseHoldBackWiring
-        = connect(&releaseHoldBack, &QTimer::timeout, this, &MainWindow::actOnHeldBackRelease);
     int releasedKey = 0;
     ulong releasedTimestamp = 0;
 };

@@ -12,10 +12,7 @@ QRandomGenerator &generator()
 }
 }
 
-void GameRandom::seed(quint32 value)
-{
-    generator().seed(value);
-}
+void GameRandom::seed(quint32 value) { generator().seed(value); }
 
 int GameRandom::draw()
 {

@@ -69,9 +69,15 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
         return;
     releasedKey = event->key();
     releasedTimestamp = event->timestamp();
+    releaseHoldBack.start();
+}
+
+void MainWindow::wireReleaseHoldBack()
+{
     releaseHoldBack.setSingleShot(true);
     releaseHoldBack.setTimerType(Qt::PreciseTimer);
-    releaseHoldBack.start(ReleaseHoldBackMilliseconds);
+    releaseHoldBack.setInterval(ReleaseHoldBackMilliseconds);
+    connect(&releaseHoldBack, &QTimer::timeout, this, &MainWindow::actOnHeldBackRelease);
 }
 
 bool MainWindow::isGameKey(int key) { return moveTimerFor(key) || key == Qt::Key_Space; }

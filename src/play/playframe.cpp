@@ -82,7 +82,4 @@ void MainWindow::drawPlayfield()
         drawBeam();
 }
 
-void MainWindow::drawScoreText()
-{
-    painter.drawText(Hud::ScoreTextAt, QStringLiteral("score: %1").arg(score));
-}
+void MainWindow::drawScoreText() { painter.drawText(Hud::ScoreTextAt, QStringLiteral("score: %1").arg(score)); }
