@@ -7,6 +7,7 @@ import unittest
 
 from gametest import GameTestCase
 from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE
+from harness.process import sleep_until
 from harness.readers import beam_line_rows, hero_edges, line_beam_columns, line_beam_faults, scene_of
 
 # Looks at two moments of the hold, so at two rows of the bobbing hero.
@@ -25,12 +26,9 @@ class BeamTest(GameTestCase):
         return hero_edges(self.LEVEL, hero)
 
     def test_beam_rows_while_space_is_held_and_gone_after(self):
-        window = self.game.window
-        window.key_down("space")
-        pressed_at = time.monotonic()
-        try:
+        with self.game.window.holding("space") as pressed_at:
             for moment in FIRE_LOOKS_AT:
-                time.sleep(max(0.0, pressed_at + moment - time.monotonic()))
+                sleep_until(pressed_at + moment)
                 shot = self.game.shot("firing-%.1fs" % moment)
                 scene = scene_of(shot)
                 right, bottom = self._hero_edges(scene)
@@ -38,8 +36,6 @@ class BeamTest(GameTestCase):
                     faults = line_beam_faults(scene, self.LEVEL, right, bottom)
                     self.assertEqual(faults[:5], [], "%d beam pixels off" % len(faults))
                     self._assert_beam_ends_at_the_scene_edge(shot, bottom)
-        finally:
-            window.key_up("space")
         # The scene alone, as the game's documentation shows it.
         self.artefacts.keep(scene, "level2-beam-scene")
         time.sleep(RELEASE_SETTLE_SECONDS)

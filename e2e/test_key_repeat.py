@@ -8,6 +8,7 @@ import unittest
 from gametest import GameTestCase
 from harness.game import travel_range
 from harness.levels import level
+from harness.process import sleep_until
 from harness.readers import hero_edges, picture_beam_copies
 
 LEVEL = 1
@@ -61,19 +62,14 @@ class KeyRepeatTest(GameTestCase):
 
     def test_held_space_keeps_firing(self):
         self.game.desktop.set_key_repeat(True)
-        window = self.game.window
-        window.key_down("space")
-        pressed_at = time.monotonic()
-        try:
+        with self.game.window.holding("space") as pressed_at:
             for moment in FIRE_LOOKS_AT:
-                time.sleep(max(0.0, pressed_at + moment - time.monotonic()))
+                sleep_until(pressed_at + moment)
                 scene = self.game.scene("firing-%.1fs" % moment)
                 with self.subTest(held_seconds=moment):
                     shown, places = self._beam_copies(scene)
                     self.assertGreater(places, 0)
                     self.assertEqual(shown, places, "beam pictures missing while Space is held")
-        finally:
-            window.key_up("space")
         time.sleep(RELEASE_SETTLE_SECONDS)
         shown, _ = self._beam_copies(self.game.scene("released"))
         self.assertEqual(shown, 0, "beam pictures left after the release")

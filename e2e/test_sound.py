@@ -13,6 +13,7 @@ import unittest
 from gametest import GameTestCase
 from harness.audio import correlation, decoded, envelope, onset, sox_levels
 from harness.levels import all_levels
+from harness.process import sleep_until
 from harness.readers import project_root
 
 LEVEL = 3
@@ -83,17 +84,17 @@ class SoundTest(GameTestCase):
             time.sleep(MENU_FIRE_AT)
             menu_fire_at = time.monotonic()
             game.window.hold_key("space", FIRE_HOLD_SECONDS)
-            time.sleep(max(0.0, menu_at + MENU_SECONDS - time.monotonic()))
+            sleep_until(menu_at + MENU_SECONDS)
             start_at = time.monotonic()
             game.choose_band(LEVEL)
             fire_at = None
             if fire:
                 music = recording.wait_for_sound(recording.seconds_at(start_at), ONSET_DB, ONSET_STEP,
                                                  MUSIC_START_SECONDS, "the level's music to start")
-                time.sleep(max(0.0, recording.origin + music + FIRE_INTO_MUSIC - time.monotonic()))
+                sleep_until(recording.origin + music + FIRE_INTO_MUSIC)
                 fire_at = time.monotonic()
                 game.window.hold_key("space", FIRE_HOLD_SECONDS)
-            time.sleep(max(0.0, start_at + LISTEN_AFTER_START - time.monotonic()))
+            sleep_until(start_at + LISTEN_AFTER_START)
             recording.finish(RECORD_SECONDS)
             game.shot("end-of-recording")
             libraries = game.program.loaded_libraries()

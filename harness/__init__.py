@@ -11,7 +11,8 @@ Modules, from the bottom up:
              (any suite, any checkout, under ctest -j) share a display.
   xdesktop   Desktop: Xvfb on a leased display with openbox; key down/up/hold/tap,
              X auto-repeat on and off, a key probe; Window: find by title, click,
-             focus, close (alt+F4), properties, size, screenshot.
+             focus, close (alt+F4), holding(key) for a block, properties, size,
+             screenshot.
   audio      PulseServer: a private null sink kept playing in real time; Recording of
              its monitor; levels, onsets and envelopes of recorded sound.
   weston     Compositor: a headless Weston with screenshots (weston-screenshooter).

@@ -77,6 +77,11 @@ def wait_until(condition, timeout, what, interval=POLL_SECONDS):
         time.sleep(interval)
 
 
+def sleep_until(moment):
+    """Sleeps until a moment of the monotonic clock; at once if it has passed."""
+    time.sleep(max(0.0, moment - time.monotonic()))
+
+
 def clock_ticks_per_second():
     return os.sysconf("SC_CLK_TCK")
 

@@ -7,6 +7,7 @@ import contextlib
 import os
 import select
 import subprocess
+import time
 
 from . import displays
 from .image import image_from_xwd
@@ -238,6 +239,16 @@ class Window:
 
     def tap_key(self, key):
         self.desktop.tap_key(key)
+
+    @contextlib.contextmanager
+    def holding(self, key):
+        """Holds a key down for the block, yielding the moment (monotonic clock) it went
+        down; lets go however the block ends."""
+        self.key_down(key)
+        try:
+            yield time.monotonic()
+        finally:
+            self.key_up(key)
 
     def close(self):
         """Asks the window to close as a player does: alt+F4, which the window manager turns
