@@ -5,6 +5,7 @@ runs, install tests and the benchmarks.
 
 Modules, from the bottom up:
   process    spawn(), stop() (SIGTERM, then SIGKILL after a grace period), wait_until(),
+             sleep_until(),
              Program: a started program's exit status and time, output, sanitizer
              reports, memory (VmRSS/VmHWM), CPU, open files and libraries.
   displays   X display numbers leased with flock, so that no two runs on the machine
@@ -15,6 +16,7 @@ Modules, from the bottom up:
              screenshot.
   audio      PulseServer: a private null sink kept playing in real time; Recording of
              its monitor; levels, onsets and envelopes of recorded sound.
+  load       CpuLoad: busy loops on chosen cores, ended by the run (and by a time limit).
   weston     Compositor: a headless Weston with screenshots (weston-screenshooter).
   session    Session: one run's display (X, Wayland or none), home, runtime folder
              and audio server; start_program() and run() for every program run there.
