@@ -140,6 +140,7 @@ class Recording:
     def finish(self, timeout):
         self.reader.join(timeout)
         stop(self.process)
+        self.process.stdout.close()
         if len(self.data) < self.wanted:
             raise TestEnvironmentError("the recording stopped after %.2f of %.2f s"
                                        % (len(self.data) / BYTES_PER_SECOND, self.wanted / BYTES_PER_SECOND))
