@@ -43,7 +43,7 @@ QPixmap *plainBackground(const QImage &picture)
         QPixmap::fromImage(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), Qt::NoOpaqueDetection));
 }
 
-QString firstDifference(const QImage &shown, const QImage &expected)
+QString frameDifference(const QImage &shown, const QImage &expected)
 {
     if (shown == expected)
         return QString();
@@ -53,17 +53,7 @@ QString firstDifference(const QImage &shown, const QImage &expected)
             .arg(shown.height())
             .arg(expected.width())
             .arg(expected.height());
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(shown.pixel(x, y), 8, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
-        }
-    }
-    return QString();
+    return firstDifference(shown, expected, shown.rect());
 }
 
 // The reference level: the same wave, with the night sky rebuilt from the
@@ -148,7 +138,7 @@ void FramePixelsTest::framesMatchThePlainWay()
         plain.followSky(game);
         QVERIFY(plain.staysPlain());
         tick(reference);
-        const QString difference = firstDifference(shownFrame(game), shownFrame(reference));
+        const QString difference = frameDifference(shownFrame(game), shownFrame(reference));
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("tick %1: %2").arg(tickCount).arg(difference)));
         // A chained start clears the score; what the level earned is kept here.
         bestScore = std::max(bestScore, game.score);

@@ -80,17 +80,3 @@ private:
     // A deque keeps the addresses the enemy records borrow.
     std::deque<QPixmap> pictures;
 };
-
-// Where two images first differ inside an area, for a readable failure; empty when they agree.
-inline QString firstDifference(const QImage &actual, const QImage &expected, const QRect &area)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("(%1, %2): %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
-    return QString();
-}

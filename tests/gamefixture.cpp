@@ -240,3 +240,16 @@ void ScriptedPlayer::steerTowards(int wantedHeroY)
     hold(Qt::Key_Down, window.heroY < wantedHeroY - half);
     hold(Qt::Key_Up, window.heroY > wantedHeroY + half);
 }
+
+QString firstDifference(const QImage &actual, const QImage &expected, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
+    return QString();
+}

@@ -54,6 +54,9 @@ void pressOnLabel(MainWindow &window, QPoint at, Qt::MouseButton button = Qt::Le
 // The label's current picture, in scene coordinates.
 QImage shownFrame(const MainWindow &window);
 
+// Where two images first differ inside an area, for a readable failure; empty when they agree.
+QString firstDifference(const QImage &actual, const QImage &expected, const QRect &area);
+
 // A player that keeps to the left edge, where the beam is longest, steers with
 // the arrow keys onto the row of the nearest enemy and holds the fire key; or
 // one that only watches.

@@ -3,7 +3,7 @@
 """Plays level 1 of the real game with a special file in place of its sound effects
 or of its track, and once with its sounds whole to compare with.
 
-    specialfilerun.py KIND ROLE    (AEROLUME_GAME, AEROLUME_ROOT, AEROLUME_ARTEFACTS set)
+    oddfilerun.py KIND ROLE    (AEROLUME_GAME, AEROLUME_ROOT, AEROLUME_ARTEFACTS set)
 
 KIND: fifo, folder, unreadable, link-to-dev-zero, sparse-wav, dangling-link.
 ROLE: effect (the fire and the vanishing sound) or track (the level's music).
