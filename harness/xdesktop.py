@@ -16,6 +16,9 @@ from .process import TestEnvironmentError, spawn, stop, wait_until
 SCREEN_GEOMETRY = "1280x800x24"
 SERVER_START_SECONDS = 10.0
 WINDOW_MANAGER_START_SECONDS = 10.0
+# On a busy machine openbox now and then exits at once on a screen that takes every
+# other client; a fresh start of it then manages the screen. Each try keeps its log.
+WINDOW_MANAGER_TRIES = 3
 PROBE_WINDOW_TITLE = "key-probe"
 # Small and in a corner, so that it covers no part of the game's scene that a test reads.
 PROBE_WINDOW_GEOMETRY = "60x40+1200+740"
@@ -61,9 +64,19 @@ class Desktop:
                                        % (displays.DISPLAY_NUMBERS[0], displays.DISPLAY_NUMBERS[-1], tried))
         self.env["DISPLAY"] = self.display
         if self.with_window_manager:
-            self.window_manager = spawn(["openbox", "--sm-disable"], self.env, self._log("openbox.log"))
-            wait_until(self._window_manager_running, WINDOW_MANAGER_START_SECONDS, "openbox to manage the screen")
+            self._start_window_manager()
         return self
+
+    def _start_window_manager(self):
+        for attempt in range(1, WINDOW_MANAGER_TRIES + 1):
+            log = self._log("openbox.log" if attempt == 1 else "openbox-%d.log" % attempt)
+            self.window_manager = spawn(["openbox", "--sm-disable"], self.env, log)
+            try:
+                wait_until(self._window_manager_running, WINDOW_MANAGER_START_SECONDS, "openbox to manage the screen")
+                return
+            except TestEnvironmentError:
+                if attempt == WINDOW_MANAGER_TRIES:
+                    raise
 
     def _start_server(self, lease):
         """Starts Xvfb on the leased number; False when a server outside the harness holds it."""
