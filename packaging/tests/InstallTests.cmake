@@ -42,29 +42,20 @@ set_tests_properties(install_layout PROPERTIES
     FIXTURES_REQUIRED aerolume_staged
     ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
 
-# The installed game started through the test harness at the top of the source tree.
-find_program(AEROLUME_INSTALL_TEST_PYTHON python3 HINTS /usr/bin)
-set(AEROLUME_HARNESS_ENVIRONMENT
-    "PYTHONPATH=${PROJECT_SOURCE_DIR}"
-    "AEROLUME_ROOT=${PROJECT_SOURCE_DIR}"
-    "AEROLUME_LEVEL_FACTS=$<TARGET_FILE:aerolume_levelfacts>"
-    "AEROLUME_ARTEFACTS=${AEROLUME_INSTALL_TEST_DIR}/artifacts")
-add_test(NAME install_smoke
-    COMMAND "${AEROLUME_INSTALL_TEST_PYTHON}" -B "${AEROLUME_INSTALL_TEST_SCRIPTS}/smoke-start.py"
-        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
-set_tests_properties(install_smoke PROPERTIES
-    FIXTURES_REQUIRED aerolume_staged
-    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};${AEROLUME_HARNESS_ENVIRONMENT}"
-    TIMEOUT 120)
-
-# The installed game as a native client of a headless Wayland compositor.
-add_test(NAME install_wayland_start
-    COMMAND "${AEROLUME_INSTALL_TEST_PYTHON}" -B "${AEROLUME_INSTALL_TEST_SCRIPTS}/wayland-start.py"
-        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
-set_tests_properties(install_wayland_start PROPERTIES
-    FIXTURES_REQUIRED aerolume_staged
-    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};${AEROLUME_HARNESS_ENVIRONMENT}"
-    TIMEOUT 120)
+# The installed game started through the test harness: each test and its driver,
+# on X and as a native client of a headless Wayland compositor.
+set(AEROLUME_INSTALL_STARTS
+    install_smoke smoke-start.py
+    install_wayland_start wayland-start.py
+)
+while(AEROLUME_INSTALL_STARTS)
+    list(POP_FRONT AEROLUME_INSTALL_STARTS name script)
+    aerolume_add_harness_test(${name} "${AEROLUME_INSTALL_TEST_SCRIPTS}/${script}"
+        ARGS "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}"
+        ARTEFACTS "${AEROLUME_INSTALL_TEST_DIR}/artifacts"
+        ENVIRONMENT ${AEROLUME_LAYOUT_ENVIRONMENT})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED aerolume_staged TIMEOUT 120)
+endwhile()
 
 add_test(NAME install_deb_build
     COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/build-deb.sh"
