@@ -13,65 +13,65 @@
 namespace art {
 
 namespace {
-    constexpr QSize kSmallHeroSize(100, 47);
-    constexpr QSize kFinalHeroSize(150, 50);
-    constexpr qreal kOutlineWidth = 0.9;
+    constexpr QSize SmallHeroSize(100, 47);
+    constexpr QSize FinalHeroSize(150, 50);
+    constexpr qreal OutlineWidth = 0.9;
 
     // Sorla: a round, rosy love-bird.
-    const QColor kSorlaGlow(255, 130, 190, 110);
-    const QColor kSorlaLight(255, 244, 250);
-    const QColor kSorlaMid(255, 150, 196);
-    const QColor kSorlaDeep(214, 76, 140);
-    const QColor kSorlaInk(150, 40, 96);
-    const QColor kSorlaTail(200, 160, 255);
-    const QColor kSorlaWingTip(255, 176, 214);
-    const QColor kSorlaBeak(255, 196, 130);
-    const QColor kSorlaBeakShade(240, 130, 80);
-    const QColor kSorlaHeart(255, 70, 140);
-    const QColor kSorlaBlush(255, 96, 150, 150);
-    const QColor kEyeWhite(255, 255, 255);
-    const QColor kEyeDark(50, 16, 44);
+    const QColor SorlaGlow(255, 130, 190, 110);
+    const QColor SorlaLight(255, 244, 250);
+    const QColor SorlaMid(255, 150, 196);
+    const QColor SorlaDeep(214, 76, 140);
+    const QColor SorlaInk(150, 40, 96);
+    const QColor SorlaTail(200, 160, 255);
+    const QColor SorlaWingTip(255, 176, 214);
+    const QColor SorlaBeak(255, 196, 130);
+    const QColor SorlaBeakShade(240, 130, 80);
+    const QColor SorlaHeart(255, 70, 140);
+    const QColor SorlaBlush(255, 96, 150, 150);
+    const QColor EyeWhite(255, 255, 255);
+    const QColor EyeDark(50, 16, 44);
 
     // Kestra: a sleek steel-blue falcon crackling with storm light.
-    const QColor kKestraGlow(90, 180, 255, 100);
-    const QColor kKestraLight(170, 215, 255);
-    const QColor kKestraMid(58, 112, 200);
-    const QColor kKestraDeep(22, 46, 110);
-    const QColor kKestraInk(10, 22, 58);
-    const QColor kKestraBelly(220, 236, 255);
-    const QColor kKestraBeak(255, 210, 64);
-    const QColor kKestraBeakTip(60, 64, 80);
-    const QColor kKestraEye(255, 226, 70);
-    const QColor kKestraSpark(120, 230, 255, 230);
-    const QColor kKestraSparkCore(255, 255, 255);
-    constexpr quint32 kKestraSeed = 0x4b45u;
+    const QColor KestraGlow(90, 180, 255, 100);
+    const QColor KestraLight(170, 215, 255);
+    const QColor KestraMid(58, 112, 200);
+    const QColor KestraDeep(22, 46, 110);
+    const QColor KestraInk(10, 22, 58);
+    const QColor KestraBelly(220, 236, 255);
+    const QColor KestraBeak(255, 210, 64);
+    const QColor KestraBeakTip(60, 64, 80);
+    const QColor KestraEye(255, 226, 70);
+    const QColor KestraSpark(120, 230, 255, 230);
+    const QColor KestraSparkCore(255, 255, 255);
+    constexpr quint32 KestraSeed = 0x4b45u;
 
     // Ombrel: a bat-winged shadow with cold glowing eyes and a smoky tail.
-    const QColor kOmbrelAura(130, 70, 255, 120);
-    const QColor kOmbrelLight(84, 52, 140);
-    const QColor kOmbrelMid(34, 20, 64);
-    const QColor kOmbrelDeep(10, 6, 22);
-    const QColor kOmbrelRim(196, 160, 255, 220);
-    const QColor kOmbrelSmoke(60, 30, 110, 210);
-    const QColor kOmbrelBone(120, 84, 190, 170);
-    const QColor kOmbrelEye(130, 255, 255);
-    const QColor kOmbrelEyeGlow(80, 230, 255, 170);
-    constexpr quint32 kOmbrelSeed = 0x4f4du;
-    constexpr int kOmbrelWisps = 5;
-    constexpr int kOmbrelEmbers = 7;
+    const QColor OmbrelAura(130, 70, 255, 120);
+    const QColor OmbrelLight(84, 52, 140);
+    const QColor OmbrelMid(34, 20, 64);
+    const QColor OmbrelDeep(10, 6, 22);
+    const QColor OmbrelRim(196, 160, 255, 220);
+    const QColor OmbrelSmoke(60, 30, 110, 210);
+    const QColor OmbrelBone(120, 84, 190, 170);
+    const QColor OmbrelEye(130, 255, 255);
+    const QColor OmbrelEyeGlow(80, 230, 255, 170);
+    constexpr quint32 OmbrelSeed = 0x4f4du;
+    constexpr int OmbrelWisps = 5;
+    constexpr int OmbrelEmbers = 7;
 
     // Aurelle: a haloed sun-bird trailing flame-gold plumes.
-    const QColor kAurelleGlow(255, 200, 80, 130);
-    const QColor kAurelleWhite(255, 252, 236);
-    const QColor kAurelleGold(255, 212, 100);
-    const QColor kAurelleAmber(232, 150, 40);
-    const QColor kAurelleInk(150, 82, 16);
-    const QColor kAurelleFlame(255, 110, 30);
-    const QColor kAurelleHalo(255, 244, 170);
-    const QColor kAurelleEye(90, 40, 10);
-    constexpr int kAurellePlumes = 5;
+    const QColor AurelleGlow(255, 200, 80, 130);
+    const QColor AurelleWhite(255, 252, 236);
+    const QColor AurelleGold(255, 212, 100);
+    const QColor AurelleAmber(232, 150, 40);
+    const QColor AurelleInk(150, 82, 16);
+    const QColor AurelleFlame(255, 110, 30);
+    const QColor AurelleHalo(255, 244, 170);
+    const QColor AurelleEye(90, 40, 10);
+    constexpr int AurellePlumes = 5;
 
-    QPen outline(const QColor &colour, qreal width = kOutlineWidth)
+    QPen outline(const QColor &colour, qreal width = OutlineWidth)
     {
         return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     }
@@ -86,57 +86,46 @@ namespace {
         return g;
     }
 
-    void paintEye(QPainter &p, const QPointF &centre, qreal radius, const QColor &iris)
+    // A round, bright cartoon eye looking ahead.
+    Eye roundEye(const QPointF &centre, qreal radius, const QColor &iris)
     {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kEyeWhite);
-        p.drawEllipse(centre, radius, radius * 1.08);
-        p.setBrush(iris);
-        p.drawEllipse(centre + QPointF(radius * 0.3, radius * 0.08), radius * 0.62, radius * 0.7);
-        p.setBrush(kEyeWhite);
-        p.drawEllipse(centre + QPointF(radius * 0.5, -radius * 0.3), radius * 0.24, radius * 0.24);
+        return { centre, QSizeF(radius, radius * 1.08), EyeWhite, Qt::NoPen,
+            centre + QPointF(radius * 0.3, radius * 0.08), QSizeF(radius * 0.62, radius * 0.7), iris, QSizeF(), {},
+            centre + QPointF(radius * 0.5, -radius * 0.3), radius * 0.24, EyeWhite };
     }
 
-    QPainterPath featherPath(const QPointF &root, const QPointF &tip, qreal halfWidth)
+    QPainterPath plume(const QPointF &root, const QPointF &tip, qreal halfWidth)
     {
-        const QPointF along = tip - root;
-        const QPointF normal(-along.y(), along.x());
-        const qreal length = std::hypot(along.x(), along.y());
-        const QPointF side = normal / length * halfWidth;
-        QPainterPath feather(root + side * 0.4);
-        feather.quadTo(root + along * 0.55 + side, tip);
-        feather.quadTo(root + along * 0.55 - side, root - side * 0.4);
-        feather.closeSubpath();
-        return feather;
+        return featherPath(root, tip, featherSide(root, tip, halfWidth), PlumeCut);
     }
 
     void paintSorla(QPainter &p)
     {
-        softGlow(p, QPointF(54, 24), 47, 22, kSorlaGlow);
+        softGlow(p, QPointF(54, 24), 47, 22, SorlaGlow);
 
         for (const QPointF &tip : { QPointF(5, 14), QPointF(3, 26), QPointF(8, 37) }) {
             QLinearGradient shade(tip, QPointF(40, 27));
-            shade.setColorAt(0, faded(kSorlaTail, 150));
-            shade.setColorAt(1, kSorlaMid);
-            p.setPen(outline(faded(kSorlaInk, 120), 0.6));
+            shade.setColorAt(0, faded(SorlaTail, 150));
+            shade.setColorAt(1, SorlaMid);
+            p.setPen(outline(faded(SorlaInk, 120), 0.6));
             p.setBrush(shade);
-            p.drawPath(featherPath(QPointF(42, 27), tip, 4.5));
+            p.drawPath(plume(QPointF(42, 27), tip, 4.5));
         }
 
         QPainterPath farWing(QPointF(56, 30));
         farWing.cubicTo(48, 40, 38, 44, 28, 43);
         farWing.cubicTo(36, 38, 40, 34, 44, 30);
         farWing.closeSubpath();
-        p.setPen(outline(kSorlaInk));
-        p.setBrush(kSorlaDeep);
+        p.setPen(outline(SorlaInk));
+        p.setBrush(SorlaDeep);
         p.drawPath(farWing);
 
-        p.setBrush(roundShade(QPointF(58, 25), 24, QPointF(64, 18), kSorlaLight, kSorlaMid, kSorlaDeep));
+        p.setBrush(roundShade(QPointF(58, 25), 24, QPointF(64, 18), SorlaLight, SorlaMid, SorlaDeep));
         p.drawEllipse(QPointF(57, 27), 22, 14);
-        p.setBrush(roundShade(QPointF(78, 21), 14, QPointF(82, 15), kSorlaLight, kSorlaMid, kSorlaDeep));
+        p.setBrush(roundShade(QPointF(78, 21), 14, QPointF(82, 15), SorlaLight, SorlaMid, SorlaDeep));
         p.drawEllipse(QPointF(77, 22), 12.5, 12);
         p.setPen(Qt::NoPen);
-        p.setBrush(faded(kSorlaLight, 170));
+        p.setBrush(faded(SorlaLight, 170));
         p.drawEllipse(QPointF(63, 33), 12, 5);
 
         QPainterPath beak(QPointF(88, 19));
@@ -144,26 +133,26 @@ namespace {
         beak.quadTo(95, 25.5, 88, 26);
         beak.closeSubpath();
         QLinearGradient beakShade(88, 19, 88, 26);
-        beakShade.setColorAt(0, kSorlaBeak);
-        beakShade.setColorAt(1, kSorlaBeakShade);
-        p.setPen(outline(kSorlaBeakShade.darker(140), 0.7));
+        beakShade.setColorAt(0, SorlaBeak);
+        beakShade.setColorAt(1, SorlaBeakShade);
+        p.setPen(outline(SorlaBeakShade.darker(140), 0.7));
         p.setBrush(beakShade);
         p.drawPath(beak);
 
-        paintEye(p, QPointF(82, 18.5), 3.8, kEyeDark);
-        p.setBrush(kSorlaBlush);
+        paintEye(p, roundEye(QPointF(82, 18.5), 3.8, EyeDark));
+        p.setBrush(SorlaBlush);
         p.drawEllipse(QPointF(79, 26), 3.4, 2);
 
         QPainterPath stem(QPointF(74, 10.5));
         stem.quadTo(72, 7, 70, 6.5);
-        p.setPen(outline(kSorlaInk, 0.8));
+        p.setPen(outline(SorlaInk, 0.8));
         p.setBrush(Qt::NoBrush);
         p.drawPath(stem);
         QPainterPath crest = heartPath(QPointF(68.5, 5.5), 7);
         QRadialGradient crestShade(QPointF(67, 4), 5);
-        crestShade.setColorAt(0, kSorlaWingTip);
-        crestShade.setColorAt(1, kSorlaHeart);
-        p.setPen(outline(kSorlaInk, 0.6));
+        crestShade.setColorAt(0, SorlaWingTip);
+        crestShade.setColorAt(1, SorlaHeart);
+        p.setPen(outline(SorlaInk, 0.6));
         p.setBrush(crestShade);
         p.drawPath(crest);
 
@@ -175,44 +164,44 @@ namespace {
         wing.quadTo(50, 16, 52, 21);
         wing.closeSubpath();
         QLinearGradient wingShade(62, 20, 32, 3);
-        wingShade.setColorAt(0, kSorlaLight);
-        wingShade.setColorAt(1, kSorlaWingTip);
-        p.setPen(outline(kSorlaDeep));
+        wingShade.setColorAt(0, SorlaLight);
+        wingShade.setColorAt(1, SorlaWingTip);
+        p.setPen(outline(SorlaDeep));
         p.setBrush(wingShade);
         p.drawPath(wing);
-        p.setPen(outline(faded(kSorlaDeep, 140), 0.6));
+        p.setPen(outline(faded(SorlaDeep, 140), 0.6));
         for (const QPointF &end : { QPointF(36, 6), QPointF(42, 10), QPointF(48, 14) }) {
             QPainterPath vein(QPointF(60, 18));
             vein.quadTo(QPointF(52, 10), end);
             p.drawPath(vein);
         }
 
-        sparkle(p, QPointF(22, 8), 2.4, kEyeWhite);
-        sparkle(p, QPointF(92, 38), 1.8, kEyeWhite);
+        sparkle(p, QPointF(22, 8), 2.4, EyeWhite);
+        sparkle(p, QPointF(92, 38), 1.8, EyeWhite);
     }
 
     void paintKestraSparks(QPainter &p)
     {
-        QRandomGenerator rng(kKestraSeed);
+        QRandomGenerator rng(KestraSeed);
         QPainterPath arc(QPointF(64, 15));
         const QPointF tip(17, 0.5);
-        constexpr int kSegments = 9;
-        for (int i = 1; i <= kSegments; ++i) {
-            const QPointF at = QPointF(64, 15) + (tip - QPointF(64, 15)) * (qreal(i) / kSegments);
+        constexpr int Segments = 9;
+        for (int i = 1; i <= Segments; ++i) {
+            const QPointF at = QPointF(64, 15) + (tip - QPointF(64, 15)) * (qreal(i) / Segments);
             arc.lineTo(at + QPointF(uniform(rng, -1.5, 1.5), uniform(rng, -2.0, 1.2)));
         }
-        glowStroke(p, arc, kKestraSpark, kKestraSparkCore, 0.9);
+        glowStroke(p, arc, KestraSpark, KestraSparkCore, 0.9);
         for (const QPointF &from : { QPointF(9, 19), QPointF(9, 32), QPointF(58, 40) }) {
             QPainterPath spark(from);
             spark.lineTo(from + QPointF(uniform(rng, -4, -2), uniform(rng, -3, 3)));
             spark.lineTo(from + QPointF(uniform(rng, -7, -5), uniform(rng, -3, 3)));
-            glowStroke(p, spark, kKestraSpark, kKestraSparkCore, 0.7);
+            glowStroke(p, spark, KestraSpark, KestraSparkCore, 0.7);
         }
     }
 
     void paintKestra(QPainter &p)
     {
-        softGlow(p, QPointF(52, 24), 48, 22, kKestraGlow);
+        softGlow(p, QPointF(52, 24), 48, 22, KestraGlow);
 
         QPainterPath farWing(QPointF(62, 28));
         farWing.cubicTo(54, 36, 42, 42, 26, 45);
@@ -224,9 +213,9 @@ namespace {
         farWing.cubicTo(48, 30, 50, 29, 52, 28);
         farWing.closeSubpath();
         QLinearGradient farShade(62, 28, 26, 44);
-        farShade.setColorAt(0, kKestraMid.darker(125));
-        farShade.setColorAt(1, kKestraDeep);
-        p.setPen(outline(kKestraInk));
+        farShade.setColorAt(0, KestraMid.darker(125));
+        farShade.setColorAt(1, KestraDeep);
+        p.setPen(outline(KestraInk));
         p.setBrush(farShade);
         p.drawPath(farWing);
 
@@ -239,8 +228,8 @@ namespace {
         tail.lineTo(28, 29.5);
         tail.closeSubpath();
         QLinearGradient tailShade(28, 0, 5, 0);
-        tailShade.setColorAt(0, kKestraMid);
-        tailShade.setColorAt(1, kKestraDeep);
+        tailShade.setColorAt(0, KestraMid);
+        tailShade.setColorAt(1, KestraDeep);
         p.setBrush(tailShade);
         p.drawPath(tail);
 
@@ -252,26 +241,26 @@ namespace {
         body.cubicTo(60, 34, 40, 32, 24, 28.5);
         body.closeSubpath();
         QLinearGradient bodyShade(0, 11, 0, 33);
-        bodyShade.setColorAt(0, kKestraLight);
-        bodyShade.setColorAt(0.45, kKestraMid);
-        bodyShade.setColorAt(1, kKestraDeep);
-        p.setPen(outline(kKestraInk));
+        bodyShade.setColorAt(0, KestraLight);
+        bodyShade.setColorAt(0.45, KestraMid);
+        bodyShade.setColorAt(1, KestraDeep);
+        p.setPen(outline(KestraInk));
         p.setBrush(bodyShade);
         p.drawPath(body);
         QPainterPath chest(QPointF(52, 29));
         chest.cubicTo(64, 32.5, 78, 31, 86, 25);
         chest.cubicTo(80, 26, 70, 26, 52, 29);
         p.setPen(Qt::NoPen);
-        p.setBrush(faded(kKestraBelly, 215));
+        p.setBrush(faded(KestraBelly, 215));
         p.drawPath(chest);
-        p.setBrush(faded(kKestraDeep, 160));
+        p.setBrush(faded(KestraDeep, 160));
         for (const QPointF &spot : { QPointF(66, 29.6), QPointF(72, 29.2), QPointF(78, 27.8), QPointF(60, 30) })
             p.drawEllipse(spot, 0.9, 0.6);
 
         QPainterPath streak(QPointF(83, 20));
         streak.quadTo(85.5, 24.5, 82, 28);
         streak.quadTo(81, 24, 83, 20);
-        p.setBrush(kKestraInk);
+        p.setBrush(KestraInk);
         p.drawPath(streak);
 
         QPainterPath beak(QPointF(89.5, 17.5));
@@ -280,23 +269,19 @@ namespace {
         beak.lineTo(89.5, 24);
         beak.closeSubpath();
         QLinearGradient beakShade(89, 19, 99, 23);
-        beakShade.setColorAt(0, kKestraBeak);
-        beakShade.setColorAt(0.7, kKestraBeak.darker(115));
-        beakShade.setColorAt(1, kKestraBeakTip);
-        p.setPen(outline(kKestraInk, 0.7));
+        beakShade.setColorAt(0, KestraBeak);
+        beakShade.setColorAt(0.7, KestraBeak.darker(115));
+        beakShade.setColorAt(1, KestraBeakTip);
+        p.setPen(outline(KestraInk, 0.7));
         p.setBrush(beakShade);
         p.drawPath(beak);
 
-        p.setPen(Qt::NoPen);
-        p.setBrush(kKestraEye);
-        p.drawEllipse(QPointF(85.5, 17.8), 2.5, 2.3);
-        p.setBrush(kKestraInk);
-        p.drawEllipse(QPointF(86.1, 17.9), 1.3, 1.4);
-        p.setBrush(kEyeWhite);
-        p.drawEllipse(QPointF(86.6, 17.2), 0.5, 0.5);
+        paintEye(p,
+            { QPointF(85.5, 17.8), QSizeF(2.5, 2.3), KestraEye, Qt::NoPen, QPointF(86.1, 17.9), QSizeF(1.3, 1.4),
+                KestraInk, QSizeF(), {}, QPointF(86.6, 17.2), 0.5, EyeWhite });
         QPainterPath brow(QPointF(82, 15.5));
         brow.quadTo(85.5, 14, 89, 16.5);
-        p.setPen(outline(kKestraInk, 1.2));
+        p.setPen(outline(KestraInk, 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(brow);
 
@@ -312,12 +297,12 @@ namespace {
         wing.cubicTo(53, 21, 57, 23, 62, 24);
         wing.closeSubpath();
         QLinearGradient wingShade(64, 20, 22, 2);
-        wingShade.setColorAt(0, kKestraMid);
-        wingShade.setColorAt(1, kKestraLight);
-        p.setPen(outline(kKestraInk));
+        wingShade.setColorAt(0, KestraMid);
+        wingShade.setColorAt(1, KestraLight);
+        p.setPen(outline(KestraInk));
         p.setBrush(wingShade);
         p.drawPath(wing);
-        p.setPen(outline(faded(kKestraDeep, 170), 0.6));
+        p.setPen(outline(faded(KestraDeep, 170), 0.6));
         for (const QPointF &end : { QPointF(25, 6.5), QPointF(32, 11), QPointF(40, 15.5) }) {
             QPainterPath quill(QPointF(60, 19));
             quill.quadTo(QPointF(46, 12), end);
@@ -329,8 +314,8 @@ namespace {
 
     void paintOmbrelSmoke(QPainter &p)
     {
-        QRandomGenerator rng(kOmbrelSeed);
-        for (int i = 0; i < kOmbrelWisps; ++i) {
+        QRandomGenerator rng(OmbrelSeed);
+        for (int i = 0; i < OmbrelWisps; ++i) {
             const qreal rootY = 20 + i * 3;
             const qreal tipY = 8 + i * 7.5 + uniform(rng, -2, 2);
             const qreal tipX = uniform(rng, 2, 10);
@@ -339,14 +324,14 @@ namespace {
             wisp.cubicTo(20, tipY + 2, 30, rootY + 6, 44, rootY + 3);
             wisp.closeSubpath();
             QLinearGradient shade(tipX, tipY, 44, rootY);
-            shade.setColorAt(0, faded(kOmbrelSmoke, 0));
-            shade.setColorAt(1, kOmbrelSmoke);
+            shade.setColorAt(0, faded(OmbrelSmoke, 0));
+            shade.setColorAt(1, OmbrelSmoke);
             p.setPen(Qt::NoPen);
             p.setBrush(shade);
             p.drawPath(wisp);
         }
-        p.setBrush(faded(kOmbrelRim, 160));
-        for (int i = 0; i < kOmbrelEmbers; ++i) {
+        p.setBrush(faded(OmbrelRim, 160));
+        for (int i = 0; i < OmbrelEmbers; ++i) {
             const QPointF at(uniform(rng, 6, 36), uniform(rng, 10, 40));
             const qreal r = uniform(rng, 0.5, 1.1);
             p.drawEllipse(at, r, r);
@@ -355,7 +340,7 @@ namespace {
 
     void paintOmbrel(QPainter &p)
     {
-        softGlow(p, QPointF(54, 24), 47, 22, kOmbrelAura);
+        softGlow(p, QPointF(54, 24), 47, 22, OmbrelAura);
         paintOmbrelSmoke(p);
 
         QPainterPath farWing(QPointF(60, 29));
@@ -364,8 +349,8 @@ namespace {
         farWing.quadTo(42, 37, 44, 33);
         farWing.quadTo(48, 32, 50, 29);
         farWing.closeSubpath();
-        p.setPen(outline(faded(kOmbrelRim, 110), 0.7));
-        p.setBrush(kOmbrelDeep);
+        p.setPen(outline(faded(OmbrelRim, 110), 0.7));
+        p.setBrush(OmbrelDeep);
         p.drawPath(farWing);
 
         QPainterPath head(QPointF(68, 16));
@@ -380,25 +365,25 @@ namespace {
         QPainterPath body;
         body.addEllipse(QPointF(58, 26), 20, 11.5);
         const QPainterPath shape = body.united(head);
-        p.setPen(outline(kOmbrelRim, 0.8));
-        p.setBrush(roundShade(QPointF(60, 22), 26, QPointF(66, 14), kOmbrelLight, kOmbrelMid, kOmbrelDeep));
+        p.setPen(outline(OmbrelRim, 0.8));
+        p.setBrush(roundShade(QPointF(60, 22), 26, QPointF(66, 14), OmbrelLight, OmbrelMid, OmbrelDeep));
         p.drawPath(shape);
 
-        softGlow(p, QPointF(84, 20.5), 8, 6, kOmbrelEyeGlow);
+        softGlow(p, QPointF(84, 20.5), 8, 6, OmbrelEyeGlow);
         p.save();
         p.translate(84, 20.5);
         p.rotate(-14);
         p.setPen(Qt::NoPen);
-        p.setBrush(kOmbrelEye);
+        p.setBrush(OmbrelEye);
         p.drawEllipse(QPointF(0, 0), 3.2, 1.3);
-        p.setBrush(kEyeWhite);
+        p.setBrush(EyeWhite);
         p.drawEllipse(QPointF(0.8, -0.2), 1.2, 0.6);
         p.restore();
         QPainterPath fang(QPointF(88, 26));
         fang.lineTo(89, 30);
         fang.lineTo(90.5, 25.5);
         fang.closeSubpath();
-        p.setBrush(kEyeWhite);
+        p.setBrush(EyeWhite);
         p.drawPath(fang);
 
         QPainterPath wing(QPointF(66, 19));
@@ -409,12 +394,12 @@ namespace {
         wing.quadTo(54, 23, 60, 24);
         wing.closeSubpath();
         QLinearGradient wingShade(64, 20, 22, 3);
-        wingShade.setColorAt(0, kOmbrelMid);
-        wingShade.setColorAt(1, kOmbrelDeep);
-        p.setPen(outline(kOmbrelRim, 0.8));
+        wingShade.setColorAt(0, OmbrelMid);
+        wingShade.setColorAt(1, OmbrelDeep);
+        p.setPen(outline(OmbrelRim, 0.8));
         p.setBrush(wingShade);
         p.drawPath(wing);
-        p.setPen(outline(kOmbrelBone, 0.6));
+        p.setPen(outline(OmbrelBone, 0.6));
         for (const QPointF &end : { QPointF(20.5, 3), QPointF(30, 9.5), QPointF(40, 14.5), QPointF(50, 20) }) {
             QPainterPath bone(QPointF(62, 18));
             bone.quadTo(QPointF(50, 9), end);
@@ -424,20 +409,20 @@ namespace {
 
     void paintAurelle(QPainter &p)
     {
-        softGlow(p, QPointF(80, 25), 72, 24, kAurelleGlow);
-        softGlow(p, QPointF(112, 25), 26, 14, faded(kAurelleWhite, 150));
+        softGlow(p, QPointF(80, 25), 72, 24, AurelleGlow);
+        softGlow(p, QPointF(112, 25), 26, 14, faded(AurelleWhite, 150));
 
-        for (int i = 0; i < kAurellePlumes; ++i) {
-            const qreal spread = (i - (kAurellePlumes - 1) / 2.0);
+        for (int i = 0; i < AurellePlumes; ++i) {
+            const qreal spread = (i - (AurellePlumes - 1) / 2.0);
             const QPointF tip(8 + std::fabs(spread) * 8, 28 + spread * 6.5);
             QLinearGradient flame(QPointF(92, 27), tip);
-            flame.setColorAt(0, kAurelleWhite);
-            flame.setColorAt(0.4, kAurelleGold);
-            flame.setColorAt(0.8, kAurelleFlame);
-            flame.setColorAt(1, faded(kAurelleFlame, 60));
+            flame.setColorAt(0, AurelleWhite);
+            flame.setColorAt(0.4, AurelleGold);
+            flame.setColorAt(0.8, AurelleFlame);
+            flame.setColorAt(1, faded(AurelleFlame, 60));
             p.setPen(Qt::NoPen);
             p.setBrush(flame);
-            p.drawPath(featherPath(QPointF(96, 28), tip, 3.6 - std::fabs(spread) * 0.5));
+            p.drawPath(plume(QPointF(96, 28), tip, 3.6 - std::fabs(spread) * 0.5));
         }
 
         QPainterPath farWing(QPointF(104, 29));
@@ -445,9 +430,9 @@ namespace {
         farWing.cubicTo(74, 40, 82, 36, 90, 30);
         farWing.closeSubpath();
         QLinearGradient farShade(104, 29, 62, 46);
-        farShade.setColorAt(0, kAurelleGold);
-        farShade.setColorAt(1, kAurelleAmber);
-        p.setPen(outline(kAurelleInk, 0.7));
+        farShade.setColorAt(0, AurelleGold);
+        farShade.setColorAt(1, AurelleAmber);
+        p.setPen(outline(AurelleInk, 0.7));
         p.setBrush(farShade);
         p.drawPath(farWing);
 
@@ -455,29 +440,28 @@ namespace {
         body.addEllipse(QPointF(111, 27), 19, 8.8);
         body.addEllipse(QPointF(128, 21.5), 8, 7.5);
         body.setFillRule(Qt::WindingFill);
-        p.setBrush(roundShade(QPointF(116, 24), 22, QPointF(124, 18), kAurelleWhite, kAurelleGold, kAurelleAmber));
+        p.setBrush(roundShade(QPointF(116, 24), 22, QPointF(124, 18), AurelleWhite, AurelleGold, AurelleAmber));
         p.drawPath(body.simplified());
 
         QPainterPath beak(QPointF(134.5, 19.5));
         beak.quadTo(142, 20.5, 146, 23);
         beak.quadTo(141, 25, 134.5, 25);
         beak.closeSubpath();
-        p.setBrush(kAurelleAmber);
+        p.setBrush(AurelleAmber);
         p.drawPath(beak);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kAurelleEye);
-        p.drawEllipse(QPointF(131, 20.5), 1.6, 1.8);
-        p.setBrush(kEyeWhite);
-        p.drawEllipse(QPointF(131.6, 19.8), 0.6, 0.6);
+        // No white: the small dark eye of a bird of the sun.
+        paintEye(p,
+            { QPointF(131, 20.5), QSizeF(), {}, Qt::NoPen, QPointF(131, 20.5), QSizeF(1.6, 1.8), AurelleEye, QSizeF(),
+                {}, QPointF(131.6, 19.8), 0.6, EyeWhite });
 
         for (const QPointF &tip : { QPointF(116, 11), QPointF(119, 8.5), QPointF(122.5, 9.5) }) {
-            p.setBrush(kAurelleGold);
-            p.drawPath(featherPath(QPointF(127, 16), tip, 1.6));
+            p.setBrush(AurelleGold);
+            p.drawPath(plume(QPointF(127, 16), tip, 1.6));
         }
 
         QPainterPath halo;
         halo.addEllipse(QPointF(127, 8.5), 8, 2.6);
-        glowStroke(p, halo, faded(kAurelleHalo, 230), kAurelleWhite, 1.3);
+        glowStroke(p, halo, faded(AurelleHalo, 230), AurelleWhite, 1.3);
 
         QPainterPath wing(QPointF(110, 21));
         wing.cubicTo(102, 6, 82, 0, 50, 1.5);
@@ -488,13 +472,13 @@ namespace {
             wing.quadTo(scallop[0], scallop[1]);
         wing.closeSubpath();
         QLinearGradient wingShade(104, 22, 54, 2);
-        wingShade.setColorAt(0, kAurelleWhite);
-        wingShade.setColorAt(0.5, kAurelleGold);
-        wingShade.setColorAt(1, kAurelleAmber);
-        p.setPen(outline(kAurelleInk, 0.7));
+        wingShade.setColorAt(0, AurelleWhite);
+        wingShade.setColorAt(0.5, AurelleGold);
+        wingShade.setColorAt(1, AurelleAmber);
+        p.setPen(outline(AurelleInk, 0.7));
         p.setBrush(wingShade);
         p.drawPath(wing);
-        p.setPen(outline(faded(kAurelleInk, 130), 0.55));
+        p.setPen(outline(faded(AurelleInk, 130), 0.55));
         qreal quillBend = 9;
         for (const auto &scallop : scallops) {
             QPainterPath quill(QPointF(104, 20));
@@ -502,13 +486,13 @@ namespace {
             p.drawPath(quill);
             quillBend += 1.5;
         }
-        sparkle(p, QPointF(30, 6), 2.6, kAurelleWhite);
-        sparkle(p, QPointF(58, 44), 2.0, kAurelleWhite);
-        sparkle(p, QPointF(143, 40), 1.8, kAurelleWhite);
+        sparkle(p, QPointF(30, 6), 2.6, AurelleWhite);
+        sparkle(p, QPointF(58, 44), 2.0, AurelleWhite);
+        sparkle(p, QPointF(143, 40), 1.8, AurelleWhite);
     }
 } // namespace
 
-QSize heroSize(Hero hero) { return hero == Hero::Aurelle ? kFinalHeroSize : kSmallHeroSize; }
+QSize heroSize(Hero hero) { return hero == Hero::Aurelle ? FinalHeroSize : SmallHeroSize; }
 
 void paintHero(QPainter &p, Hero hero)
 {

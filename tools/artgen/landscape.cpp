@@ -9,27 +9,27 @@
 namespace art {
 
 namespace {
-    constexpr qreal kRidgeStep = 2.0;
-    constexpr int kCloudPuffs = 9;
-    constexpr qreal kCloudPuffMin = 0.12;
-    constexpr qreal kCloudPuffMax = 0.24;
-    constexpr qreal kCloudHeightRatio = 0.2;
-    constexpr qreal kCloudHighlightShrink = 0.72;
-    constexpr int kCloudHighlightAlpha = 70;
-    constexpr qreal kStarGlowScale = 3.0;
-    constexpr int kStarGlowAlpha = 60;
-    constexpr int kFlowerPetals = 5;
-    constexpr qreal kFlowerPetalRatio = 0.55;
-    constexpr qreal kFlowerHeartRatio = 0.38;
+    constexpr qreal RidgeStep = 2.0;
+    constexpr int CloudPuffs = 9;
+    constexpr qreal CloudPuffMin = 0.12;
+    constexpr qreal CloudPuffMax = 0.24;
+    constexpr qreal CloudHeightRatio = 0.2;
+    constexpr qreal CloudHighlightShrink = 0.72;
+    constexpr int CloudHighlightAlpha = 70;
+    constexpr qreal StarGlowScale = 3.0;
+    constexpr int StarGlowAlpha = 60;
+    constexpr int FlowerPetals = 5;
+    constexpr qreal FlowerPetalRatio = 0.55;
+    constexpr qreal FlowerHeartRatio = 0.38;
 
     qreal sineSum(qreal x, const std::vector<Harmonic> &waves, bool sharp)
     {
         qreal sum = 0;
         for (const Harmonic &wave : waves) {
             if (sharp)
-                sum += wave.amplitude * (1.0 - std::fabs(std::sin(M_PI * wave.order * x / kSceneWidth + wave.phase)));
+                sum += wave.amplitude * (1.0 - std::fabs(std::sin(M_PI * wave.order * x / SceneWidth + wave.phase)));
             else
-                sum += wave.amplitude * std::sin(2 * M_PI * wave.order * x / kSceneWidth + wave.phase);
+                sum += wave.amplitude * std::sin(2 * M_PI * wave.order * x / SceneWidth + wave.phase);
         }
         return sum;
     }
@@ -49,7 +49,7 @@ QPainterPath ridgeLine(const Profile &profile)
 {
     QPainterPath line;
     line.moveTo(0, profile(0));
-    for (qreal x = kRidgeStep; x <= kSceneWidth; x += kRidgeStep)
+    for (qreal x = RidgeStep; x <= SceneWidth; x += RidgeStep)
         line.lineTo(x, profile(x));
     return line;
 }
@@ -57,7 +57,7 @@ QPainterPath ridgeLine(const Profile &profile)
 QPainterPath ridgeFill(const Profile &profile, qreal bottom)
 {
     QPainterPath area = ridgeLine(profile);
-    area.lineTo(kSceneWidth, bottom);
+    area.lineTo(SceneWidth, bottom);
     area.lineTo(0, bottom);
     area.closeSubpath();
     return area;
@@ -66,16 +66,16 @@ QPainterPath ridgeFill(const Profile &profile, qreal bottom)
 void paintRidge(
     QPainter &p, const Profile &profile, const QColor &top, const QColor &bottom, const QColor &rim, qreal rimWidth)
 {
-    qreal highest = kSceneHeight;
-    for (qreal x = 0; x <= kSceneWidth; x += kRidgeStep)
+    qreal highest = SceneHeight;
+    for (qreal x = 0; x <= SceneWidth; x += RidgeStep)
         highest = std::min(highest, profile(x));
-    QLinearGradient shade(0, highest, 0, kSceneHeight);
+    QLinearGradient shade(0, highest, 0, SceneHeight);
     shade.setColorAt(0, top);
     shade.setColorAt(1, bottom);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(shade);
-    p.drawPath(ridgeFill(profile, kSceneHeight));
+    p.drawPath(ridgeFill(profile, SceneHeight));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(rim, rimWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(ridgeLine(profile));
@@ -96,14 +96,14 @@ void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top
     QPainterPath highlight;
     body.setFillRule(Qt::WindingFill);
     highlight.setFillRule(Qt::WindingFill);
-    const qreal height = width * kCloudHeightRatio;
+    const qreal height = width * CloudHeightRatio;
     body.addRoundedRect(QRectF(base.x() - width / 2, base.y() - height, width, height), height / 2, height / 2);
-    for (int i = 0; i < kCloudPuffs; ++i) {
+    for (int i = 0; i < CloudPuffs; ++i) {
         const qreal along = uniform(rng, -0.36, 0.36);
-        const qreal radius = width * uniform(rng, kCloudPuffMin, kCloudPuffMax) * (1.0 - std::fabs(along));
+        const qreal radius = width * uniform(rng, CloudPuffMin, CloudPuffMax) * (1.0 - std::fabs(along));
         const QPointF centre(base.x() + along * width, base.y() - height * 0.6 - radius * 0.5);
         body.addEllipse(centre, radius, radius);
-        const qreal inner = radius * kCloudHighlightShrink;
+        const qreal inner = radius * CloudHighlightShrink;
         highlight.addEllipse(centre + QPointF(-radius * 0.12, -radius * 0.22), inner, inner);
     }
     const QRectF box = body.boundingRect();
@@ -116,7 +116,7 @@ void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top
     p.drawPath(body);
     p.setClipPath(body, Qt::IntersectClip);
     QLinearGradient shine(box.topLeft(), box.bottomLeft());
-    shine.setColorAt(0, faded(Qt::white, kCloudHighlightAlpha));
+    shine.setColorAt(0, faded(Qt::white, CloudHighlightAlpha));
     shine.setColorAt(0.7, faded(Qt::white, 0));
     p.setBrush(shine);
     p.drawPath(highlight);
@@ -132,7 +132,7 @@ void paintStars(QPainter &p, const QRectF &area, int count, quint32 seed, const 
         const QPointF at(uniform(rng, area.left(), area.right()), uniform(rng, area.top(), area.bottom()));
         const qreal radius = maxRadius * uniform(rng, 0.3, 1.0);
         const int alpha = qRound(colour.alpha() * uniform(rng, 0.35, 1.0));
-        softGlow(p, at, radius * kStarGlowScale, radius * kStarGlowScale, faded(colour, kStarGlowAlpha * alpha / 255));
+        softGlow(p, at, radius * StarGlowScale, radius * StarGlowScale, faded(colour, StarGlowAlpha * alpha / 255));
         p.setBrush(faded(colour, alpha));
         p.drawEllipse(at, radius, radius);
     }
@@ -155,9 +155,9 @@ void paintFlower(QPainter &p, const QPointF &centre, qreal radius, const QColor 
 {
     p.save();
     p.setPen(Qt::NoPen);
-    const qreal petalRadius = radius * kFlowerPetalRatio;
-    for (int i = 0; i < kFlowerPetals; ++i) {
-        const qreal angle = 2 * M_PI * i / kFlowerPetals - M_PI / 2;
+    const qreal petalRadius = radius * FlowerPetalRatio;
+    for (int i = 0; i < FlowerPetals; ++i) {
+        const qreal angle = 2 * M_PI * i / FlowerPetals - M_PI / 2;
         const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle) * 0.7) * (radius - petalRadius);
         QRadialGradient shade(at, petalRadius);
         shade.setColorAt(0, mix(petal, Qt::white, 0.45));
@@ -166,7 +166,7 @@ void paintFlower(QPainter &p, const QPointF &centre, qreal radius, const QColor 
         p.drawEllipse(at, petalRadius, petalRadius * 0.8);
     }
     p.setBrush(heart);
-    p.drawEllipse(centre, radius * kFlowerHeartRatio, radius * kFlowerHeartRatio * 0.8);
+    p.drawEllipse(centre, radius * FlowerHeartRatio, radius * FlowerHeartRatio * 0.8);
     p.restore();
 }
 

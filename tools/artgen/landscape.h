@@ -4,15 +4,13 @@
 #pragma once
 
 #include "paintkit.h"
+#include "scene.h"
 
 #include <QGradientStops>
 
 #include <vector>
 
 namespace art {
-
-constexpr int kSceneWidth = 1024;
-constexpr int kSceneHeight = 640;
 
 // One sine term whose order is a whole number of waves per scene width, so it tiles.
 struct Harmonic {

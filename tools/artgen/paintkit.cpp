@@ -6,24 +6,37 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace art {
 
 namespace {
     // A glow that falls off roughly like a Gaussian reads as light rather than as a disc.
-    constexpr qreal kGlowFalloff[][2] = { { 0.0, 1.0 }, { 0.2, 0.72 }, { 0.45, 0.32 }, { 0.7, 0.1 }, { 1.0, 0.0 } };
-    constexpr int kGlowStrokeLayers = 5;
-    constexpr qreal kGlowStrokeSpread = 1.1;
-    constexpr qreal kGlowStrokeLayerOpacity = 0.16;
-    constexpr qreal kStrokeCoreRatio = 0.45;
-    constexpr qreal kSparkleGlowScale = 1.6;
-    constexpr int kSparkleGlowAlpha = 110;
-    constexpr int kTextGlowLayers = 6;
-    constexpr qreal kTextOutlineWidthRatio = 0.035;
+    constexpr qreal GlowFalloff[][2] = { { 0.0, 1.0 }, { 0.2, 0.72 }, { 0.45, 0.32 }, { 0.7, 0.1 }, { 1.0, 0.0 } };
+    constexpr int GlowStrokeLayers = 5;
+    constexpr qreal GlowStrokeSpread = 1.1;
+    constexpr qreal GlowStrokeLayerOpacity = 0.16;
+    constexpr qreal StrokeCoreRatio = 0.45;
+    constexpr qreal SparkleGlowScale = 1.6;
+    constexpr int SparkleGlowAlpha = 110;
+    constexpr int TextGlowLayers = 6;
+    constexpr qreal TextOutlineWidthRatio = 0.035;
 
     QString g_displayFamily;
 
-    QImage argb(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
+    // Rounds half up, exactly: Qt's own conversion approximates the reciprocal of
+    // alpha on CPUs with SSE4.1, and the approximation differs from vendor to
+    // vendor, which would make partly transparent pixels depend on the machine.
+    int straightChannel(int premultiplied, int alpha) { return (2 * premultiplied * 255 + alpha) / (2 * alpha); }
+
+    QRgb straightPixel(QRgb pixel)
+    {
+        const int alpha = qAlpha(pixel);
+        if (alpha == 0)
+            return 0;
+        return qRgba(straightChannel(qRed(pixel), alpha), straightChannel(qGreen(pixel), alpha),
+            straightChannel(qBlue(pixel), alpha), alpha);
+    }
 } // namespace
 
 QImage transparentCanvas(const QSize &size)
@@ -40,7 +53,21 @@ QImage opaqueCanvas(const QSize &size)
     return image;
 }
 
-bool saveTransparent(const QImage &image, const QString &path) { return argb(image).save(path, "PNG"); }
+QImage straightAlpha(const QImage &image)
+{
+    if (image.format() == QImage::Format_ARGB32)
+        return image;
+    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(premultiplied.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(premultiplied.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
+        std::transform(from, from + out.width(), to, straightPixel);
+    }
+    return out;
+}
+
+bool saveTransparent(const QImage &image, const QString &path) { return straightAlpha(image).save(path, "PNG"); }
 
 bool saveOpaque(const QImage &image, const QString &path)
 {
@@ -49,11 +76,11 @@ bool saveOpaque(const QImage &image, const QString &path)
 
 QImage renderSmooth(const QSize &size, const PaintFn &paint)
 {
-    QImage large = transparentCanvas(size * kSupersample);
+    QImage large = transparentCanvas(size * Supersample);
     {
         QPainter p(&large);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(kSupersample, kSupersample);
+        p.scale(Supersample, Supersample);
         paint(p);
     }
     return large.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -91,7 +118,7 @@ void softGlow(QPainter &p, const QPointF &centre, qreal rx, qreal ry, const QCol
     p.translate(centre);
     p.scale(1.0, ry / rx);
     QRadialGradient gradient(QPointF(0, 0), rx);
-    for (const auto &stop : kGlowFalloff)
+    for (const auto &stop : GlowFalloff)
         gradient.setColorAt(stop[0], faded(colour, qRound(colour.alpha() * stop[1])));
     p.setPen(Qt::NoPen);
     p.setBrush(gradient);
@@ -103,8 +130,8 @@ void glowStroke(QPainter &p, const QPainterPath &path, const QColor &glow, const
 {
     p.save();
     p.setBrush(Qt::NoBrush);
-    for (int layer = kGlowStrokeLayers; layer >= 1; --layer) {
-        QPen pen(faded(glow, qRound(glow.alpha() * kGlowStrokeLayerOpacity)), width * (1 + layer * kGlowStrokeSpread));
+    for (int layer = GlowStrokeLayers; layer >= 1; --layer) {
+        QPen pen(faded(glow, qRound(glow.alpha() * GlowStrokeLayerOpacity)), width * (1 + layer * GlowStrokeSpread));
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         p.setPen(pen);
@@ -113,7 +140,7 @@ void glowStroke(QPainter &p, const QPainterPath &path, const QColor &glow, const
     QPen body(glow, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(body);
     p.drawPath(path);
-    QPen centreLine(core, width * kStrokeCoreRatio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen centreLine(core, width * StrokeCoreRatio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(centreLine);
     p.drawPath(path);
     p.restore();
@@ -121,7 +148,7 @@ void glowStroke(QPainter &p, const QPainterPath &path, const QColor &glow, const
 
 void sparkle(QPainter &p, const QPointF &centre, qreal radius, const QColor &colour)
 {
-    softGlow(p, centre, radius * kSparkleGlowScale, radius * kSparkleGlowScale, faded(colour, kSparkleGlowAlpha));
+    softGlow(p, centre, radius * SparkleGlowScale, radius * SparkleGlowScale, faded(colour, SparkleGlowAlpha));
     QPainterPath star;
     star.moveTo(centre.x(), centre.y() - radius);
     star.quadTo(centre, QPointF(centre.x() + radius, centre.y()));
@@ -148,9 +175,45 @@ QPainterPath heartPath(const QPointF &centre, qreal width)
     return heart;
 }
 
+QPainterPath featherPath(const QPointF &root, const QPointF &tip, const QPointF &side, const FeatherCut &cut)
+{
+    const QPointF along = tip - root;
+    QPainterPath feather(root + side * cut.rootSpread);
+    feather.quadTo(root + along * cut.outerBowAt + side, tip);
+    feather.quadTo(root + along * cut.innerBowAt + side * cut.innerBow, root - side * cut.rootSpread);
+    feather.closeSubpath();
+    return feather;
+}
+
+QPointF featherSide(const QPointF &root, const QPointF &tip, qreal halfWidth)
+{
+    const QPointF along = tip - root;
+    const QPointF normal(-along.y(), along.x());
+    const qreal length = std::hypot(along.x(), along.y());
+    return normal / length * halfWidth;
+}
+
+void paintEye(QPainter &p, const Eye &eye)
+{
+    p.setPen(eye.rim);
+    if (!eye.whiteRadii.isEmpty()) {
+        p.setBrush(eye.white);
+        p.drawEllipse(eye.centre, eye.whiteRadii.width(), eye.whiteRadii.height());
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(eye.iris);
+    p.drawEllipse(eye.irisCentre, eye.irisRadii.width(), eye.irisRadii.height());
+    if (!eye.pupilRadii.isEmpty()) {
+        p.setBrush(eye.pupil);
+        p.drawEllipse(eye.irisCentre, eye.pupilRadii.width(), eye.pupilRadii.height());
+    }
+    p.setBrush(eye.glint);
+    p.drawEllipse(eye.glintCentre, eye.glintRadius, eye.glintRadius);
+}
+
 QImage alphaCapped(const QImage &image, int maxAlpha)
 {
-    QImage out = argb(image);
+    QImage out = straightAlpha(image);
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
@@ -161,7 +224,7 @@ QImage alphaCapped(const QImage &image, int maxAlpha)
 
 QImage paled(const QImage &image, qreal amount)
 {
-    QImage out = argb(image);
+    QImage out = straightAlpha(image);
     const auto lighten = [amount](int channel) { return channel + qRound((255 - channel) * amount); };
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -205,13 +268,13 @@ void paintGlowingText(QPainter &p, const QPainterPath &text, const QBrush &fill,
 {
     p.save();
     p.setBrush(Qt::NoBrush);
-    for (int layer = kTextGlowLayers; layer >= 1; --layer) {
-        QPen pen(faded(glow, glow.alpha() / kTextGlowLayers), glowWidth * layer / kTextGlowLayers);
+    for (int layer = TextGlowLayers; layer >= 1; --layer) {
+        QPen pen(faded(glow, glow.alpha() / TextGlowLayers), glowWidth * layer / TextGlowLayers);
         pen.setJoinStyle(Qt::RoundJoin);
         p.setPen(pen);
         p.drawPath(text);
     }
-    const qreal outlineWidth = text.boundingRect().height() * kTextOutlineWidthRatio;
+    const qreal outlineWidth = text.boundingRect().height() * TextOutlineWidthRatio;
     p.setPen(QPen(outline, outlineWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(text);
     p.setPen(Qt::NoPen);

@@ -3,6 +3,7 @@
 // The menu and the credits pictures.
 #include "artsets.h"
 #include "heroes.h"
+#include "menubands.h"
 #include "sceneries.h"
 
 #include <QLinearGradient>
@@ -13,29 +14,28 @@
 namespace art {
 
 namespace {
-    // Menu: three panels, one per difficulty; the game splits clicks at the divider lines.
-    constexpr int kDividers[] = { 341, 682 };
-    const QColor kDividerLine(255, 236, 170);
-    const QColor kDividerShadow(14, 8, 26);
-    constexpr qreal kPanelHeroScale = 2.5;
-    constexpr qreal kPanelHeroY = 330;
-    constexpr qreal kLabelY = 530;
-    constexpr qreal kLabelSize = 66;
-    constexpr qreal kLabelMaxWidth = 290;
-    constexpr qreal kMoodSize = 24;
-    constexpr qreal kMoodY = 585;
-    constexpr qreal kTitleY = 80;
-    constexpr qreal kTitleMaxWidth = 300;
-    constexpr qreal kTitleSize = 90;
-    constexpr qreal kTaglineY = 150;
-    constexpr qreal kTaglineSize = 24;
-    const QColor kPanelVignette(6, 4, 18, 170);
-    const QColor kTextInk(30, 12, 40, 220);
-    const QColor kTitleLight(255, 250, 220);
-    const QColor kTitleGold(255, 200, 80);
-    const QColor kTitleAmber(230, 120, 40);
-    const QColor kTitleGlow(255, 190, 90, 150);
-    const QColor kTaglineColour(255, 236, 220, 230);
+    // Menu: three panels, one per difficulty; the game splits clicks near the divider lines.
+    const QColor DividerLine(255, 236, 170);
+    const QColor DividerShadow(14, 8, 26);
+    constexpr qreal PanelHeroScale = 2.5;
+    constexpr qreal PanelHeroY = 330;
+    constexpr qreal LabelY = 530;
+    constexpr qreal LabelSize = 66;
+    constexpr qreal LabelMaxWidth = 290;
+    constexpr qreal MoodSize = 24;
+    constexpr qreal MoodY = 585;
+    constexpr qreal TitleY = 80;
+    constexpr qreal TitleMaxWidth = 300;
+    constexpr qreal TitleSize = 90;
+    constexpr qreal TaglineY = 150;
+    constexpr qreal TaglineSize = 24;
+    const QColor PanelVignette(6, 4, 18, 170);
+    const QColor TextInk(30, 12, 40, 220);
+    const QColor TitleLight(255, 250, 220);
+    const QColor TitleGold(255, 200, 80);
+    const QColor TitleAmber(230, 120, 40);
+    const QColor TitleGlow(255, 190, 90, 150);
+    const QColor TaglineColour(255, 236, 220, 230);
 
     struct PanelLook {
         Hero hero;
@@ -47,7 +47,7 @@ namespace {
         qreal sceneryShift;
     };
 
-    const PanelLook kPanels[] = {
+    const PanelLook Panels[] = {
         { Hero::Sorla, "Easy", "a gentle dawn", QColor(255, 236, 246), QColor(255, 110, 176),
             QColor(255, 120, 190, 160), -600 },
         { Hero::Kestra, "Hard", "ride the storm", QColor(236, 250, 255), QColor(80, 180, 255),
@@ -57,21 +57,21 @@ namespace {
     };
 
     // The nightmare panel has no daylight scenery: a moonlit void instead.
-    const QColor kVoidTop(4, 2, 12);
-    const QColor kVoidBottom(40, 16, 70);
-    const QColor kVoidStar(230, 220, 255, 220);
-    const QColor kMoonLight(250, 244, 255);
-    const QColor kMoonShade(190, 170, 240);
-    const QColor kMoonGlow(170, 130, 255, 120);
-    const QColor kVoidRock(10, 4, 20);
-    const QColor kVoidRim(150, 100, 230, 170);
-    constexpr quint32 kVoidSeed = 0x6003u;
+    const QColor VoidTop(4, 2, 12);
+    const QColor VoidBottom(40, 16, 70);
+    const QColor VoidStar(230, 220, 255, 220);
+    const QColor MoonLight(250, 244, 255);
+    const QColor MoonShade(190, 170, 240);
+    const QColor MoonGlow(170, 130, 255, 120);
+    const QColor VoidRock(10, 4, 20);
+    const QColor VoidRim(150, 100, 230, 170);
+    constexpr quint32 VoidSeed = 0x6003u;
 
     QRectF panelRect(int index)
     {
-        const qreal left = index == 0 ? 0 : kDividers[index - 1] + 1;
-        const qreal right = index == 2 ? kSceneWidth : kDividers[index];
-        return QRectF(left, 0, right - left, kSceneHeight);
+        const qreal left = index == 0 ? 0 : MenuPanelBorders[index - 1] + 1;
+        const qreal right = index == 2 ? SceneWidth : MenuPanelBorders[index];
+        return QRectF(left, 0, right - left, SceneHeight);
     }
 
     QFont fittedFont(const QString &text, qreal size, qreal maxWidth)
@@ -84,20 +84,20 @@ namespace {
     void paintVoid(QPainter &p, const QRectF &area)
     {
         QLinearGradient sky(area.topLeft(), area.bottomLeft());
-        sky.setColorAt(0, kVoidTop);
-        sky.setColorAt(1, kVoidBottom);
+        sky.setColorAt(0, VoidTop);
+        sky.setColorAt(1, VoidBottom);
         p.fillRect(area, sky);
-        paintStars(p, area, 90, kVoidSeed, kVoidStar, 1.4);
+        paintStars(p, area, 90, VoidSeed, VoidStar, 1.4);
 
         const QPointF moon = area.topLeft() + QPointF(area.width() * 0.72, 120);
-        softGlow(p, moon, 120, 120, kMoonGlow);
+        softGlow(p, moon, 120, 120, MoonGlow);
         QPainterPath disc;
         disc.addEllipse(moon, 34, 34);
         QPainterPath bite;
         bite.addEllipse(moon + QPointF(-14, -8), 30, 30);
         QRadialGradient shade(moon + QPointF(14, 6), 40);
-        shade.setColorAt(0, kMoonLight);
-        shade.setColorAt(1, kMoonShade);
+        shade.setColorAt(0, MoonLight);
+        shade.setColorAt(1, MoonShade);
         p.setPen(Qt::NoPen);
         p.setBrush(shade);
         p.drawPath(disc.subtracted(bite));
@@ -105,29 +105,29 @@ namespace {
         const Profile rocks = jaggedProfile(600, { { 5, 60, 0.6 }, { 9, 26, 1.4 } }, { { 31, 3, 0.2 } });
         p.save();
         p.translate(area.left(), 0);
-        paintRidge(p, rocks, kVoidRock, kVoidRock, kVoidRim, 1.5);
+        paintRidge(p, rocks, VoidRock, VoidRock, VoidRim, 1.5);
         p.restore();
     }
 
     void paintPanelText(QPainter &p, const QRectF &area, const PanelLook &look)
     {
-        const QPointF centre(area.center().x(), kLabelY);
+        const QPointF centre(area.center().x(), LabelY);
         const QString label = QString::fromLatin1(look.label);
-        const QPainterPath text = centredText(label, fittedFont(label, kLabelSize, kLabelMaxWidth), centre);
-        QLinearGradient fill(0, kLabelY - kLabelSize / 2, 0, kLabelY + kLabelSize / 2);
+        const QPainterPath text = centredText(label, fittedFont(label, LabelSize, LabelMaxWidth), centre);
+        QLinearGradient fill(0, LabelY - LabelSize / 2, 0, LabelY + LabelSize / 2);
         fill.setColorAt(0, look.light);
         fill.setColorAt(1, look.deep);
-        paintGlowingText(p, text, fill, kTextInk, look.glow, 22);
+        paintGlowingText(p, text, fill, TextInk, look.glow, 22);
 
         const QPainterPath mood
-            = centredText(QString::fromLatin1(look.mood), displayFont(kMoodSize), QPointF(area.center().x(), kMoodY));
-        paintGlowingText(p, mood, look.light, kTextInk, faded(look.glow, 110), 10);
+            = centredText(QString::fromLatin1(look.mood), displayFont(MoodSize), QPointF(area.center().x(), MoodY));
+        paintGlowingText(p, mood, look.light, TextInk, faded(look.glow, 110), 10);
     }
 
     void paintPanel(QPainter &p, int index)
     {
         const QRectF area = panelRect(index);
-        const PanelLook &look = kPanels[index];
+        const PanelLook &look = Panels[index];
         p.save();
         p.setClipRect(area);
         if (index == 2) {
@@ -139,22 +139,22 @@ namespace {
             p.restore();
         }
         QLinearGradient vignette(area.topLeft(), area.topRight());
-        vignette.setColorAt(0, kPanelVignette);
-        vignette.setColorAt(0.18, faded(kPanelVignette, 0));
-        vignette.setColorAt(0.82, faded(kPanelVignette, 0));
-        vignette.setColorAt(1, kPanelVignette);
+        vignette.setColorAt(0, PanelVignette);
+        vignette.setColorAt(0.18, faded(PanelVignette, 0));
+        vignette.setColorAt(0.82, faded(PanelVignette, 0));
+        vignette.setColorAt(1, PanelVignette);
         p.fillRect(area, vignette);
-        QLinearGradient floor(0, kLabelY - 80, 0, kSceneHeight);
-        floor.setColorAt(0, faded(kPanelVignette, 0));
-        floor.setColorAt(1, kPanelVignette);
+        QLinearGradient floor(0, LabelY - 80, 0, SceneHeight);
+        floor.setColorAt(0, faded(PanelVignette, 0));
+        floor.setColorAt(1, PanelVignette);
         p.fillRect(area, floor);
 
-        const QSizeF hero = QSizeF(heroSize(look.hero)) * kPanelHeroScale;
+        const QSizeF hero = QSizeF(heroSize(look.hero)) * PanelHeroScale;
         softGlow(
-            p, QPointF(area.center().x(), kPanelHeroY), hero.width() * 0.7, hero.height() * 0.9, faded(look.glow, 90));
+            p, QPointF(area.center().x(), PanelHeroY), hero.width() * 0.7, hero.height() * 0.9, faded(look.glow, 90));
         p.save();
-        p.translate(area.center().x() - hero.width() / 2, kPanelHeroY - hero.height() / 2);
-        p.scale(kPanelHeroScale, kPanelHeroScale);
+        p.translate(area.center().x() - hero.width() / 2, PanelHeroY - hero.height() / 2);
+        p.scale(PanelHeroScale, PanelHeroScale);
         paintHero(p, look.hero);
         p.restore();
         paintPanelText(p, area, look);
@@ -167,18 +167,18 @@ namespace {
         const QPainterPath text = centredText(title, fittedFont(title, size, maxWidth), centre);
         const QRectF box = text.boundingRect();
         QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setColorAt(0, kTitleLight);
-        fill.setColorAt(0.55, kTitleGold);
-        fill.setColorAt(1, kTitleAmber);
-        paintGlowingText(p, text, fill, kTextInk, kTitleGlow, box.height() * 0.45);
+        fill.setColorAt(0, TitleLight);
+        fill.setColorAt(0.55, TitleGold);
+        fill.setColorAt(1, TitleAmber);
+        paintGlowingText(p, text, fill, TextInk, TitleGlow, box.height() * 0.45);
     }
 
     void paintDividers(QPainter &p)
     {
-        for (int x : kDividers) {
-            p.fillRect(QRect(x - 1, 0, 1, kSceneHeight), kDividerShadow);
-            p.fillRect(QRect(x + 1, 0, 1, kSceneHeight), kDividerShadow);
-            p.fillRect(QRect(x, 0, 1, kSceneHeight), kDividerLine);
+        for (int x : MenuPanelBorders) {
+            p.fillRect(QRect(x - 1, 0, 1, SceneHeight), DividerShadow);
+            p.fillRect(QRect(x + 1, 0, 1, SceneHeight), DividerShadow);
+            p.fillRect(QRect(x, 0, 1, SceneHeight), DividerLine);
         }
     }
 
@@ -187,73 +187,73 @@ namespace {
         for (int i = 0; i < 3; ++i)
             paintPanel(p, i);
         const QRectF middle = panelRect(1);
-        paintTitle(p, QPointF(middle.center().x(), kTitleY), kTitleSize, kTitleMaxWidth);
+        paintTitle(p, QPointF(middle.center().x(), TitleY), TitleSize, TitleMaxWidth);
         paintGlowingText(p,
             centredText(
-                QStringLiteral("choose your sky"), displayFont(kTaglineSize), QPointF(middle.center().x(), kTaglineY)),
-            kTaglineColour, kTextInk, faded(kTitleGlow, 90), 10);
+                QStringLiteral("choose your sky"), displayFont(TaglineSize), QPointF(middle.center().x(), TaglineY)),
+            TaglineColour, TextInk, faded(TitleGlow, 90), 10);
         p.setRenderHint(QPainter::Antialiasing, false);
         paintDividers(p);
     }
 
     // Credits: a dusk sky over the cloud sea, with a quiet dark card where the game
     // writes the final score.
-    const QGradientStops kDuskSky { { 0.0, QColor(10, 8, 30) }, { 0.35, QColor(34, 22, 70) },
+    const QGradientStops DuskSky { { 0.0, QColor(10, 8, 30) }, { 0.35, QColor(34, 22, 70) },
         { 0.65, QColor(110, 60, 120) }, { 0.85, QColor(220, 120, 120) }, { 1.0, QColor(255, 180, 130) } };
-    const QColor kDuskStar(255, 240, 250, 200);
-    const QColor kDuskCloudTop(255, 200, 190);
-    const QColor kDuskCloudBottom(120, 70, 130);
-    const QColor kCardFill(8, 4, 22, 200);
-    const QColor kCardBorder(255, 210, 150, 140);
-    const QRectF kScoreCard(70, 150, 460, 130);
-    const QColor kThanksLight(255, 240, 246);
-    const QColor kThanksDeep(255, 150, 190);
-    const QColor kThanksGlow(255, 130, 180, 140);
-    const QColor kCreditColour(236, 226, 255, 235);
-    const QColor kCreditGlow(160, 120, 255, 90);
-    constexpr qreal kThanksY = 400;
-    constexpr qreal kThanksSize = 58;
-    constexpr qreal kCreditSize = 23;
-    constexpr qreal kCreditFirstY = 462;
-    constexpr qreal kCreditSpacing = 34;
-    constexpr int kDuskClouds = 9;
-    constexpr quint32 kDuskSeed = 0x7001u;
+    const QColor DuskStar(255, 240, 250, 200);
+    const QColor DuskCloudTop(255, 200, 190);
+    const QColor DuskCloudBottom(120, 70, 130);
+    const QColor CardFill(8, 4, 22, 200);
+    const QColor CardBorder(255, 210, 150, 140);
+    const QRectF ScoreCard(70, 150, 460, 130);
+    const QColor ThanksLight(255, 240, 246);
+    const QColor ThanksDeep(255, 150, 190);
+    const QColor ThanksGlow(255, 130, 180, 140);
+    const QColor CreditColour(236, 226, 255, 235);
+    const QColor CreditGlow(160, 120, 255, 90);
+    constexpr qreal ThanksY = 400;
+    constexpr qreal ThanksSize = 58;
+    constexpr qreal CreditSize = 23;
+    constexpr qreal CreditFirstY = 462;
+    constexpr qreal CreditSpacing = 34;
+    constexpr int DuskClouds = 9;
+    constexpr quint32 DuskSeed = 0x7001u;
 
     struct FormationFlyer {
         Hero hero;
         QPointF topLeft;
         qreal scale;
     };
-    const FormationFlyer kFormation[]
+    const FormationFlyer Formation[]
         = { { Hero::Ombrel, QPointF(600, 300), 1.05 }, { Hero::Kestra, QPointF(640, 225), 1.15 },
               { Hero::Sorla, QPointF(585, 150), 1.1 }, { Hero::Aurelle, QPointF(760, 190), 1.45 } };
 
-    const char *const kCreditLines[] = { "Design, code, art and sound: the Aerolume team",
+    const char *const CreditLines[] = { "Design, code, art and sound: the Aerolume team",
         "Lettering: Leckerli One by Gesine Todt, SIL Open Font License 1.1", "Made with Qt" };
 
     void paintDuskBackdrop(QPainter &p)
     {
-        fillSky(p, QRectF(0, 0, kSceneWidth, kSceneHeight), kDuskSky);
-        paintStars(p, QRectF(0, 0, kSceneWidth, 360), 110, kDuskSeed, kDuskStar, 1.3);
-        softGlow(p, QPointF(800, 640), 520, 200, faded(kThanksDeep, 110));
-        QRandomGenerator rng(kDuskSeed);
-        for (int i = 0; i < kDuskClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0, 0.6)) * kSceneWidth / (kDuskClouds - 1), uniform(rng, 640, 660));
-            paintCloud(p, base, uniform(rng, 200, 300), kDuskCloudTop, kDuskCloudBottom, rng.generate());
+        fillSky(p, QRectF(0, 0, SceneWidth, SceneHeight), DuskSky);
+        paintStars(p, QRectF(0, 0, SceneWidth, 360), 110, DuskSeed, DuskStar, 1.3);
+        softGlow(p, QPointF(800, 640), 520, 200, faded(ThanksDeep, 110));
+        QRandomGenerator rng(DuskSeed);
+        for (int i = 0; i < DuskClouds; ++i) {
+            const QPointF base((i + uniform(rng, 0, 0.6)) * SceneWidth / (DuskClouds - 1), uniform(rng, 640, 660));
+            paintCloud(p, base, uniform(rng, 200, 300), DuskCloudTop, DuskCloudBottom, rng.generate());
         }
     }
 
     void paintScoreCard(QPainter &p)
     {
-        softGlow(p, kScoreCard.center(), kScoreCard.width() * 0.62, kScoreCard.height() * 0.8, faded(kCardFill, 150));
-        p.setPen(QPen(kCardBorder, 1.5));
-        p.setBrush(kCardFill);
-        p.drawRoundedRect(kScoreCard, 18, 18);
+        softGlow(p, ScoreCard.center(), ScoreCard.width() * 0.62, ScoreCard.height() * 0.8, faded(CardFill, 150));
+        p.setPen(QPen(CardBorder, 1.5));
+        p.setBrush(CardFill);
+        p.drawRoundedRect(ScoreCard, 18, 18);
     }
 
     void paintFormation(QPainter &p)
     {
-        for (const FormationFlyer &flyer : kFormation) {
+        for (const FormationFlyer &flyer : Formation) {
             p.save();
             p.translate(flyer.topLeft);
             p.scale(flyer.scale, flyer.scale);
@@ -265,28 +265,28 @@ namespace {
     void paintCredits(QPainter &p)
     {
         paintDuskBackdrop(p);
-        paintTitle(p, QPointF(kSceneWidth / 2.0, kTitleY), kTitleSize + 10, kSceneWidth);
+        paintTitle(p, QPointF(SceneWidth / 2.0, TitleY), TitleSize + 10, SceneWidth);
         paintScoreCard(p);
         paintFormation(p);
-        QLinearGradient thanksFill(0, kThanksY - kThanksSize / 2, 0, kThanksY + kThanksSize / 2);
-        thanksFill.setColorAt(0, kThanksLight);
-        thanksFill.setColorAt(1, kThanksDeep);
+        QLinearGradient thanksFill(0, ThanksY - ThanksSize / 2, 0, ThanksY + ThanksSize / 2);
+        thanksFill.setColorAt(0, ThanksLight);
+        thanksFill.setColorAt(1, ThanksDeep);
         paintGlowingText(p,
             centredText(
-                QStringLiteral("Thanks for playing!"), displayFont(kThanksSize), QPointF(kSceneWidth / 2.0, kThanksY)),
-            thanksFill, kTextInk, kThanksGlow, 20);
-        qreal y = kCreditFirstY;
-        for (const char *line : kCreditLines) {
+                QStringLiteral("Thanks for playing!"), displayFont(ThanksSize), QPointF(SceneWidth / 2.0, ThanksY)),
+            thanksFill, TextInk, ThanksGlow, 20);
+        qreal y = CreditFirstY;
+        for (const char *line : CreditLines) {
             paintGlowingText(p,
-                centredText(QString::fromUtf8(line), displayFont(kCreditSize), QPointF(kSceneWidth / 2.0, y)),
-                kCreditColour, kTextInk, kCreditGlow, 8);
-            y += kCreditSpacing;
+                centredText(QString::fromUtf8(line), displayFont(CreditSize), QPointF(SceneWidth / 2.0, y)),
+                CreditColour, TextInk, CreditGlow, 8);
+            y += CreditSpacing;
         }
     }
 
     bool writeScreen(const QString &path, void (*paint)(QPainter &))
     {
-        QImage image = opaqueCanvas(QSize(kSceneWidth, kSceneHeight));
+        QImage image = opaqueCanvas(QSize(SceneWidth, SceneHeight));
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);

@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The committed pictures, icons, sounds and font are exactly what tools/ makes:
-// both generator scripts write a fresh copy into a scratch folder, which must
-// hold the same files with the same content. Pictures are compared by their
-// decoded pixels, since another zlib may pack the same pixels differently;
-// everything else byte for byte (lame encodes the same samples to the same MP3).
+// The committed pictures, icons, sounds and font are exactly what tools/ makes,
+// on any x86-64 CPU. Both generator scripts write a fresh copy into a scratch
+// folder, which must hold the same files with the same content. Then the
+// generators run again where the CPU-dependent paths of Qt and glibc go
+// another way: with Qt's SSE4.1 code switched off, and on QEMU's software CPUs,
+// which stand in for the vendors this machine is not. Pictures are compared by
+// their decoded pixels, since another zlib may pack the same pixels
+// differently; everything else byte for byte (lame encodes the same samples to
+// the same MP3). No run allows any tolerance.
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
@@ -14,33 +18,147 @@
 #include <vector>
 
 namespace {
-const QString kSourceDir = QStringLiteral(AEROLUME_SOURCE_DIR);
+const QString SourceDir = QStringLiteral(AEROLUME_SOURCE_DIR);
 // Kept after the run, so that a failing file can be looked at.
-const QString kScratchDir = QStringLiteral(AEROLUME_REGENERATED_DIR);
+const QString ScratchDir = QStringLiteral(AEROLUME_REGENERATED_DIR);
+// Empty when the build found no QEMU: then only the native runs take place.
+const QString QemuProgram = QStringLiteral(AEROLUME_QEMU_X86_64);
 
 // The folders the generators fill completely, relative to the project root.
-const char *const kGeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "Sfx" };
+const char *const GeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "Sfx" };
 // Generated files that share their folder with files written by hand.
-const char *const kGeneratedFiles[] = { "LICENSES/OFL-1.1.txt" };
+const char *const GeneratedFiles[] = { "LICENSES/OFL-1.1.txt" };
+const char DisplayFont[] = "res/Fonts/penwhirl.ttf";
+
+// Which committed files a run makes again.
+enum class Coverage { Everything, Pictures, PicturesAndEffects };
+
+// One way of making the files. The full run goes through the scripts, as a
+// developer does; the others start the generators themselves, because a
+// program under QEMU that starts another one leaves the software CPU.
+struct Run {
+    const char *name; // the scratch sub-folder and the rows' prefix
+    Coverage coverage;
+    const char *qemuCpu; // nullptr: this machine's own CPU
+    const char *noCpuFeatures; // QT_NO_CPU_FEATURE, or nullptr
+};
+const Run ScriptRun { "native", Coverage::Everything, nullptr, nullptr };
+const Run OtherRuns[] = {
+    // Qt's integer paths, as on a CPU without SSE4.1.
+    { "no-sse4.1", Coverage::Pictures, nullptr, "sse4.1" },
+    // A software CPU with every extension QEMU has (AVX2 and FMA, no AVX-512),
+    // whose approximate SIMD instructions round unlike either vendor's.
+    { "qemu-max", Coverage::PicturesAndEffects, "max", nullptr },
+    // SSE4.1 without AVX or FMA: Qt's SSE4.1 paths alone, glibc's maths without FMA.
+    { "qemu-nehalem", Coverage::PicturesAndEffects, "Nehalem", nullptr },
+};
 
 struct Generator {
     const char *script;
-    const char *target; // relative to the scratch folder
+    const char *target; // relative to the run's scratch folder
 };
-const Generator kGenerators[] = {
+const Generator Scripts[] = {
     { "tools/artgen/make-art.sh", "" },
     { "tools/sfxgen/make-sounds.sh", "Sfx" },
 };
 
-QString sourcePath(const QString &relative) { return kSourceDir + QLatin1Char('/') + relative; }
+struct Launch {
+    QString label;
+    QString program;
+    QStringList arguments;
+};
 
-QString scratchPath(const QString &relative) { return kScratchDir + QLatin1Char('/') + relative; }
+std::vector<const Run *> runsOnThisMachine()
+{
+    std::vector<const Run *> runs { &ScriptRun };
+    for (const Run &run : OtherRuns)
+        if (run.qemuCpu == nullptr || !QemuProgram.isEmpty())
+            runs.push_back(&run);
+    return runs;
+}
+
+QString sourcePath(const QString &relative) { return SourceDir + QLatin1Char('/') + relative; }
+
+QString scratchPath(const Run &run, const QString &relative)
+{
+    return ScratchDir + QLatin1Char('/') + QLatin1String(run.name) + QLatin1Char('/') + relative;
+}
 
 QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
 bool isPicture(const QString &path)
 {
     return path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".ico"));
+}
+
+bool isEffect(const QString &path) { return path.endsWith(QLatin1String(".wav")); }
+
+bool covers(const Run &run, const QString &file)
+{
+    switch (run.coverage) {
+    case Coverage::Everything:
+        return true;
+    case Coverage::Pictures:
+        return isPicture(file);
+    case Coverage::PicturesAndEffects:
+        return isPicture(file) || isEffect(file);
+    }
+    return false;
+}
+
+// The committed files that the generators make, relative to the project root.
+QStringList generatedFiles()
+{
+    QStringList files;
+    for (const char *folder : GeneratedFolders)
+        for (const QString &name : fileNames(sourcePath(QLatin1String(folder))))
+            files << QLatin1String(folder) + QLatin1Char('/') + name;
+    for (const char *file : GeneratedFiles)
+        files << QLatin1String(file);
+    return files;
+}
+
+// The generator programs, built with the test, run by themselves: artgen
+// paints into res/ with the committed font, sfxgen writes only the effects.
+QVector<Launch> programLaunches(const Run &run)
+{
+    QVector<Launch> launches = {
+        { QStringLiteral("artgen"), qEnvironmentVariable("ARTGEN"), { scratchPath(run, QStringLiteral("res")) } },
+    };
+    if (run.coverage == Coverage::PicturesAndEffects)
+        launches.append({ QStringLiteral("sfxgen"), qEnvironmentVariable("SFXGEN"),
+            { QStringLiteral("--effects-only"), scratchPath(run, QStringLiteral("Sfx")) } });
+    if (run.qemuCpu) {
+        for (Launch &launch : launches) {
+            launch.arguments.prepend(launch.program);
+            launch.arguments.prepend(QLatin1String(run.qemuCpu));
+            launch.arguments.prepend(QStringLiteral("-cpu"));
+            launch.program = QemuProgram;
+        }
+    }
+    return launches;
+}
+
+QVector<Launch> launches(const Run &run)
+{
+    if (run.coverage != Coverage::Everything)
+        return programLaunches(run);
+    QVector<Launch> scripts;
+    for (const Generator &generator : Scripts)
+        scripts.append({ QLatin1String(generator.script), QStringLiteral("sh"),
+            { sourcePath(QLatin1String(generator.script)), scratchPath(run, QLatin1String(generator.target)) } });
+    return scripts;
+}
+
+// Folders and the font that a generator started by itself expects to find.
+bool prepare(const Run &run)
+{
+    if (!QDir().mkpath(scratchPath(run, QStringLiteral("res/Fonts")))
+        || !QDir().mkpath(scratchPath(run, QStringLiteral("Sfx"))))
+        return false;
+    if (run.coverage == Coverage::Everything)
+        return true;
+    return QFile::copy(sourcePath(QLatin1String(DisplayFont)), scratchPath(run, QLatin1String(DisplayFont)));
 }
 
 // Every image in the file: an icon file holds several.
@@ -116,25 +234,35 @@ private slots:
     void sameContent();
 };
 
-// Both generators run side by side: the music takes the longest by far.
+// Every run starts at once, side by side: the music takes the longest by far.
 void RegeneratedAssets::initTestCase()
 {
-    QVERIFY(QDir(kScratchDir).removeRecursively());
-    QVERIFY(QDir().mkpath(kScratchDir));
-    std::vector<std::unique_ptr<QProcess>> runs;
-    for (const Generator &generator : kGenerators) {
-        runs.push_back(std::make_unique<QProcess>());
-        runs.back()->setProcessChannelMode(QProcess::MergedChannels);
-        runs.back()->start(QStringLiteral("sh"),
-            { sourcePath(QLatin1String(generator.script)), scratchPath(QLatin1String(generator.target)) });
+    QVERIFY(QDir(ScratchDir).removeRecursively());
+    struct Started {
+        QString label;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Started> started;
+    for (const Run *run : runsOnThisMachine()) {
+        QVERIFY2(prepare(*run), run->name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (run->noCpuFeatures)
+            environment.insert(QStringLiteral("QT_NO_CPU_FEATURE"), QLatin1String(run->noCpuFeatures));
+        for (const Launch &launch : launches(*run)) {
+            started.push_back(
+                { QLatin1String(run->name) + QLatin1String(": ") + launch.label, std::make_unique<QProcess>() });
+            QProcess &process = *started.back().process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.setProcessEnvironment(environment);
+            process.start(launch.program, launch.arguments);
+        }
     }
     bool allRan = true;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        QProcess &run = *runs[i];
-        run.waitForFinished(-1);
-        const bool ran = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    for (Started &run : started) {
+        run.process->waitForFinished(-1);
+        const bool ran = run.process->exitStatus() == QProcess::NormalExit && run.process->exitCode() == 0;
         if (!ran)
-            qWarning("%s failed:\n%s", kGenerators[i].script, run.readAll().constData());
+            qWarning("%s failed:\n%s", qPrintable(run.label), run.process->readAll().constData());
         allRan = allRan && ran;
     }
     QVERIFY2(allRan, "a generator failed");
@@ -143,7 +271,7 @@ void RegeneratedAssets::initTestCase()
 void RegeneratedAssets::sameFiles_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const char *folder : kGeneratedFolders)
+    for (const char *folder : GeneratedFolders)
         QTest::newRow(folder) << QString::fromLatin1(folder);
 }
 
@@ -153,39 +281,39 @@ void RegeneratedAssets::sameFiles()
     QFETCH(QString, folder);
     const QStringList committed = fileNames(sourcePath(folder));
     QVERIFY2(!committed.isEmpty(), qPrintable(folder));
-    QCOMPARE(fileNames(scratchPath(folder)), committed);
+    QCOMPARE(fileNames(scratchPath(ScriptRun, folder)), committed);
 }
 
 void RegeneratedAssets::sameContent_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *folder : kGeneratedFolders)
-        for (const QString &name : fileNames(sourcePath(QLatin1String(folder)))) {
-            const QString file = QLatin1String(folder) + QLatin1Char('/') + name;
-            QTest::newRow(qPrintable(file)) << file;
-        }
-    for (const char *file : kGeneratedFiles)
-        QTest::newRow(file) << QString::fromLatin1(file);
+    QTest::addColumn<QString>("made");
+    const QStringList files = generatedFiles();
+    for (const Run *run : runsOnThisMachine())
+        for (const QString &file : files)
+            if (covers(*run, file))
+                QTest::addRow("%s: %s", run->name, qPrintable(file)) << file << scratchPath(*run, file);
 }
 
 void RegeneratedAssets::sameContent()
 {
     QFETCH(QString, file);
-    QVERIFY2(QFile::exists(scratchPath(file)), "not made");
+    QFETCH(QString, made);
+    QVERIFY2(QFile::exists(made), "not made");
     if (isPicture(file)) {
-        const QVector<QImage> committed = decodedImages(sourcePath(file));
-        const QVector<QImage> made = decodedImages(scratchPath(file));
-        QVERIFY2(!committed.isEmpty(), "the committed picture does not decode");
-        QCOMPARE(made.size(), committed.size());
-        for (int i = 0; i < made.size(); ++i) {
-            const QString difference = pixelDifference(made.at(i), committed.at(i));
+        const QVector<QImage> committedImages = decodedImages(sourcePath(file));
+        const QVector<QImage> madeImages = decodedImages(made);
+        QVERIFY2(!committedImages.isEmpty(), "the committed picture does not decode");
+        QCOMPARE(madeImages.size(), committedImages.size());
+        for (int i = 0; i < madeImages.size(); ++i) {
+            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i));
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
     } else {
-        QByteArray committed, made;
-        QVERIFY(readAll(sourcePath(file), committed));
-        QVERIFY(readAll(scratchPath(file), made));
-        const QString difference = byteDifference(made, committed);
+        QByteArray committedBytes, madeBytes;
+        QVERIFY(readAll(sourcePath(file), committedBytes));
+        QVERIFY(readAll(made, madeBytes));
+        const QString difference = byteDifference(madeBytes, committedBytes);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 }

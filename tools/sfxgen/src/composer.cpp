@@ -9,21 +9,21 @@ namespace sfx {
 
 namespace {
 
-    constexpr int kBeatsPerBar = 4;
-    constexpr int kStepsPerBar = 16;
-    constexpr int kBarsPerPhrase = 4;
-    constexpr int kDegreesPerOctave = 7;
-    constexpr int kLowestOffset = -3; // melody range, in scale steps around the chord root
-    constexpr int kHighestOffset = 9;
-    constexpr double kBassGate = 0.92;
-    constexpr double kArpHoldSteps = 1.6;
-    constexpr double kPadOverlapBeats = 0.1;
-    constexpr double kDuckRelease = 0.16;
-    constexpr double kHumanize = 0.12;
-    constexpr double kFillStartBeat = 2.0;
-    constexpr double kMasterPeakDb = -1.5;
-    constexpr double kMasterFadeIn = 0.01;
-    constexpr double kEchoToReverb = 0.3;
+    constexpr int BeatsPerBar = 4;
+    constexpr int StepsPerBar = 16;
+    constexpr int BarsPerPhrase = 4;
+    constexpr int DegreesPerOctave = 7;
+    constexpr int LowestOffset = -3; // melody range, in scale steps around the chord root
+    constexpr int HighestOffset = 9;
+    constexpr double BassGate = 0.92;
+    constexpr double ArpHoldSteps = 1.6;
+    constexpr double PadOverlapBeats = 0.1;
+    constexpr double DuckRelease = 0.16;
+    constexpr double Humanize = 0.12;
+    constexpr double FillStartBeat = 2.0;
+    constexpr double MasterPeakDb = -1.5;
+    constexpr double MasterFadeIn = 0.01;
+    constexpr double EchoToReverb = 0.3;
 
     int floorDiv(int a, int b) { return (a >= 0) ? a / b : -((-a + b - 1) / b); }
 
@@ -44,8 +44,8 @@ namespace {
         double bar;
         explicit Timing(double bpm)
             : beat(60.0 / bpm)
-            , step(beat * kBeatsPerBar / kStepsPerBar)
-            , bar(beat * kBeatsPerBar)
+            , step(beat * BeatsPerBar / StepsPerBar)
+            , bar(beat * BeatsPerBar)
         {
         }
     };
@@ -72,8 +72,8 @@ namespace {
 
     int degreeToMidi(const Song &song, const Bar &bar, int degree)
     {
-        const int octave = floorDiv(degree, kDegreesPerOctave);
-        const int index = degree - octave * kDegreesPerOctave;
+        const int octave = floorDiv(degree, DegreesPerOctave);
+        const int index = degree - octave * DegreesPerOctave;
         return song.rootMidi + bar.transpose + 12 * octave + bar.scale[index];
     }
 
@@ -88,11 +88,11 @@ namespace {
 
     // Keeps the chord root within a few steps of the tonic so tunes built on it
     // move smoothly instead of leaping an octave whenever the harmony changes.
-    int chordBase(int chordRoot) { return chordRoot > 3 ? chordRoot - kDegreesPerOctave : chordRoot; }
+    int chordBase(int chordRoot) { return chordRoot > 3 ? chordRoot - DegreesPerOctave : chordRoot; }
 
     bool onBeat(double beat) { return std::fabs(beat - std::round(beat)) < 1e-9; }
 
-    double humanize(Rng &rng, double vel) { return vel * (1.0 - kHumanize * rng.uniform()); }
+    double humanize(Rng &rng, double vel) { return vel * (1.0 - Humanize * rng.uniform()); }
 
     // ---- melody ---------------------------------------------------------------
 
@@ -106,23 +106,23 @@ namespace {
 
     int nearestChordTone(int offset)
     {
-        static const int kChordTones[] = { 0, 2, 4, 7 };
-        const int octave = floorDiv(offset, kDegreesPerOctave);
-        const int within = offset - octave * kDegreesPerOctave;
+        static const int ChordTones[] = { 0, 2, 4, 7 };
+        const int octave = floorDiv(offset, DegreesPerOctave);
+        const int within = offset - octave * DegreesPerOctave;
         int best = 0;
-        for (int tone : kChordTones)
+        for (int tone : ChordTones)
             if (std::abs(tone - within) < std::abs(best - within))
                 best = tone;
-        return octave * kDegreesPerOctave + best;
+        return octave * DegreesPerOctave + best;
     }
 
-    int clampOffset(int offset) { return std::clamp(offset, kLowestOffset, kHighestOffset); }
+    int clampOffset(int offset) { return std::clamp(offset, LowestOffset, HighestOffset); }
 
     void settleLengths(Motif &m)
     {
         std::sort(m.begin(), m.end(), [](const MotifNote &a, const MotifNote &b) { return a.beat < b.beat; });
         for (std::size_t i = 0; i < m.size(); ++i) {
-            const double end = i + 1 < m.size() ? m[i + 1].beat : kBeatsPerBar;
+            const double end = i + 1 < m.size() ? m[i + 1].beat : BeatsPerBar;
             m[i].len = end - m[i].beat;
         }
     }
@@ -131,15 +131,15 @@ namespace {
 
     Motif makeMotif(Rng &rng, const MelodyStyle &style)
     {
-        constexpr double kStrongBias = 1.4;
-        constexpr double kWeakBias = 0.7;
-        const int steps = static_cast<int>(std::lround(kBeatsPerBar / style.grid));
+        constexpr double StrongBias = 1.4;
+        constexpr double WeakBias = 0.7;
+        const int steps = static_cast<int>(std::lround(BeatsPerBar / style.grid));
         Motif m;
         int prev = 2 * rng.range(0, 2);
         for (int s = 0; s < steps; ++s) {
             const double beat = s * style.grid;
             const bool strong = onBeat(beat);
-            const double p = s == 0 ? 1.0 : style.density * (strong ? kStrongBias : kWeakBias);
+            const double p = s == 0 ? 1.0 : style.density * (strong ? StrongBias : WeakBias);
             if (!rng.chance(p))
                 continue;
             // Chord tones on the beat keep the tune consonant; steps between them give it line.
@@ -164,7 +164,7 @@ namespace {
 
     Motif vary(Motif m, Rng &rng, const MelodyStyle &style)
     {
-        constexpr double kPassingChance = 0.4;
+        constexpr double PassingChance = 0.4;
         const int changes = rng.range(1, 2);
         for (int c = 0; c < changes && !m.empty(); ++c) {
             MotifNote &n = m[rng.range(0, static_cast<int>(m.size()) - 1)];
@@ -172,7 +172,7 @@ namespace {
                                              : n.offset + (rng.chance(0.5) ? 1 : -1);
             n.offset = clampOffset(moved);
         }
-        if (rng.chance(kPassingChance))
+        if (rng.chance(PassingChance))
             addPassingNote(m, rng, style);
         settleLengths(m);
         return m;
@@ -194,15 +194,15 @@ namespace {
     // with the opening idea developing a little more at each new phrase.
     std::vector<Motif> composeSection(const Song &song, const Section &sec, int sectionIndex)
     {
-        constexpr uint64_t kVariationSalt = 0x51ED27ull;
+        constexpr uint64_t VariationSalt = 0x51ED27ull;
         Rng motifRng(sec.melodySeed);
-        Rng varyRng(song.seed * kVariationSalt + static_cast<uint64_t>(sectionIndex));
+        Rng varyRng(song.seed * VariationSalt + static_cast<uint64_t>(sectionIndex));
         Motif a = makeMotif(motifRng, song.melody);
         Motif b = makeMotif(motifRng, song.melody);
         std::vector<Motif> bars;
         for (int bar = 0; bar < sec.bars; ++bar) {
-            const int phrase = bar / kBarsPerPhrase;
-            switch (bar % kBarsPerPhrase) {
+            const int phrase = bar / BarsPerPhrase;
+            switch (bar % BarsPerPhrase) {
             case 0:
                 if (phrase > 0)
                     a = vary(a, varyRng, song.melody);
@@ -230,9 +230,9 @@ namespace {
         for (const Bar &bar : bars) {
             if (bar.indexInSection == 0)
                 motifs = composeSection(song, song.sections[bar.section], bar.section);
-            if (!(bar.layers & kLead))
+            if (!(bar.layers & Lead))
                 continue;
-            const int base = chordBase(bar.chordRoot) + song.melody.octave * kDegreesPerOctave;
+            const int base = chordBase(bar.chordRoot) + song.melody.octave * DegreesPerOctave;
             for (const MotifNote &n : motifs[bar.indexInSection]) {
                 const double freq = midiToHz(degreeToMidi(song, bar, base + n.offset));
                 const double dur = n.len * timing.beat * song.melody.legato;
@@ -247,37 +247,37 @@ namespace {
     {
         const int toneCount = song.padSevenths ? 4 : 3;
         for (const Bar &bar : bars) {
-            if (!(bar.layers & kPad))
+            if (!(bar.layers & Pad))
                 continue;
             for (int k = 0; k < toneCount; ++k) {
                 const int midi = nearestOctave(degreeToMidi(song, bar, bar.chordRoot + 2 * k), song.padCenterMidi);
-                song.pad.voice(out, { bar.start, timing.bar + kPadOverlapBeats * timing.beat, midiToHz(midi), 0.8 });
+                song.pad.voice(out, { bar.start, timing.bar + PadOverlapBeats * timing.beat, midiToHz(midi), 0.8 });
             }
         }
     }
 
     void renderBass(const Song &song, const std::vector<Bar> &bars, const Timing &timing, Buffer &out)
     {
-        constexpr int kBassCenterOffset = -18; // around an octave and a half below the key
+        constexpr int BassCenterOffset = -18; // around an octave and a half below the key
         Rng rng(song.seed + 2);
         const std::string &pat = song.bassPattern;
         for (const Bar &bar : bars) {
-            if (!(bar.layers & kBass))
+            if (!(bar.layers & Bass))
                 continue;
-            const int root = nearestOctave(degreeToMidi(song, bar, bar.chordRoot), song.rootMidi + kBassCenterOffset);
+            const int root = nearestOctave(degreeToMidi(song, bar, bar.chordRoot), song.rootMidi + BassCenterOffset);
             const int fifth
                 = root + degreeToMidi(song, bar, bar.chordRoot + 4) - degreeToMidi(song, bar, bar.chordRoot);
-            for (int s = 0; s < kStepsPerBar; ++s) {
+            for (int s = 0; s < StepsPerBar; ++s) {
                 const char c = pat[s];
                 if (c != 'r' && c != 'o' && c != 'f')
                     continue;
                 int len = 1;
-                while (s + len < kStepsPerBar && pat[s + len] == '-')
+                while (s + len < StepsPerBar && pat[s + len] == '-')
                     ++len;
                 const int midi = c == 'r' ? root : c == 'o' ? root + 12 : fifth;
                 const double vel = humanize(rng, s % 4 == 0 ? 1.0 : 0.85);
                 song.bass.voice(
-                    out, { bar.start + s * timing.step, len * timing.step * kBassGate, midiToHz(midi), vel });
+                    out, { bar.start + s * timing.step, len * timing.step * BassGate, midiToHz(midi), vel });
             }
         }
     }
@@ -286,18 +286,18 @@ namespace {
     {
         Rng rng(song.seed + 3);
         for (const Bar &bar : bars) {
-            if (!(bar.layers & kArp))
+            if (!(bar.layers & Arp))
                 continue;
-            const int base = chordBase(bar.chordRoot) + song.arpOctave * kDegreesPerOctave;
-            for (int s = 0; s < kStepsPerBar; ++s) {
+            const int base = chordBase(bar.chordRoot) + song.arpOctave * DegreesPerOctave;
+            for (int s = 0; s < StepsPerBar; ++s) {
                 const char c = song.arpPattern[s];
                 if (c < '0' || c > '9')
                     continue;
                 const int k = c - '0';
-                const int degree = base + 2 * (k % 3) + kDegreesPerOctave * (k / 3);
+                const int degree = base + 2 * (k % 3) + DegreesPerOctave * (k / 3);
                 const double vel = humanize(rng, s % 4 == 0 ? 0.9 : 0.7);
                 song.arp.voice(out,
-                    { bar.start + s * timing.step, kArpHoldSteps * timing.step,
+                    { bar.start + s * timing.step, ArpHoldSteps * timing.step,
                         midiToHz(degreeToMidi(song, bar, degree)), vel });
             }
         }
@@ -323,12 +323,12 @@ namespace {
         Rng rng(seed);
         std::vector<double> hits;
         for (const Bar &bar : bars) {
-            const std::string *pat = (bar.layers & kDrumsFull) ? &drum.fullPattern
-                : (bar.layers & kDrumsLight)                   ? &drum.lightPattern
-                                                               : nullptr;
+            const std::string *pat = (bar.layers & DrumsFull) ? &drum.fullPattern
+                : (bar.layers & DrumsLight)                   ? &drum.lightPattern
+                                                              : nullptr;
             if (!pat || pat->empty())
                 continue;
-            for (int s = 0; s < kStepsPerBar; ++s) {
+            for (int s = 0; s < StepsPerBar; ++s) {
                 const double vel = stepVelocity((*pat)[s]);
                 if (vel <= 0.0)
                     continue;
@@ -343,16 +343,16 @@ namespace {
     void renderFillsAndCrashes(
         const Song &song, const std::vector<Bar> &bars, const Timing &timing, Buffer &fills, Buffer &crashes)
     {
-        constexpr double kFillFirstVelocity = 0.3;
+        constexpr double FillFirstVelocity = 0.3;
         for (const Bar &bar : bars) {
-            if ((bar.layers & kCrash) && bar.indexInSection == 0)
+            if ((bar.layers & Crash) && bar.indexInSection == 0)
                 song.crash.voice(crashes, { bar.start, timing.bar, 0.0, 1.0 });
-            if (!(bar.layers & kFill) || !bar.lastOfSection)
+            if (!(bar.layers & Fill) || !bar.lastOfSection)
                 continue;
-            const int first = static_cast<int>(kFillStartBeat * kStepsPerBar / kBeatsPerBar);
-            for (int s = first; s < kStepsPerBar; ++s) {
-                const double rise = static_cast<double>(s - first) / (kStepsPerBar - 1 - first);
-                const double vel = kFillFirstVelocity + (1.0 - kFillFirstVelocity) * rise;
+            const int first = static_cast<int>(FillStartBeat * StepsPerBar / BeatsPerBar);
+            for (int s = first; s < StepsPerBar; ++s) {
+                const double rise = static_cast<double>(s - first) / (StepsPerBar - 1 - first);
+                const double vel = FillFirstVelocity + (1.0 - FillFirstVelocity) * rise;
                 song.fill.voice(fills, { bar.start + s * timing.step, timing.step, 0.0, vel });
             }
         }
@@ -376,13 +376,13 @@ namespace {
     {
         if (depth <= 0.0)
             return;
-        constexpr double kDuckAttack = 0.008;
+        constexpr double DuckAttack = 0.008;
         for (double k : kicks) {
             const std::size_t start = toSamples(k);
-            const std::size_t count = toSamples(kDuckRelease * 5.0);
+            const std::size_t count = toSamples(DuckRelease * 5.0);
             for (std::size_t i = 0; i < count && start + i < bus.size(); ++i) {
-                const double t = static_cast<double>(i) / kSampleRate;
-                const double shape = std::min(1.0, t / kDuckAttack) * std::exp(-t / kDuckRelease);
+                const double t = static_cast<double>(i) / SampleRate;
+                const double shape = std::min(1.0, t / DuckAttack) * std::exp(-t / DuckRelease);
                 bus[start + i] = static_cast<float>(bus[start + i] * (1.0 - depth * shape));
             }
         }
@@ -391,12 +391,12 @@ namespace {
     // Gentle bus compression glues the parts together and lifts the quiet passages.
     void compress(Buffer &buf)
     {
-        constexpr double kThresholdDb = -20.0;
-        constexpr double kRatio = 2.5;
-        constexpr double kAttack = 0.01;
-        constexpr double kRelease = 0.25;
-        const double attackCoef = std::exp(-1.0 / (kAttack * kSampleRate));
-        const double releaseCoef = std::exp(-1.0 / (kRelease * kSampleRate));
+        constexpr double ThresholdDb = -20.0;
+        constexpr double Ratio = 2.5;
+        constexpr double Attack = 0.01;
+        constexpr double Release = 0.25;
+        const double attackCoef = std::exp(-1.0 / (Attack * SampleRate));
+        const double releaseCoef = std::exp(-1.0 / (Release * SampleRate));
         const double reference = peakOf(buf);
         if (reference <= 0.0)
             return;
@@ -406,9 +406,9 @@ namespace {
             env = level > env ? attackCoef * env + (1.0 - attackCoef) * level
                               : releaseCoef * env + (1.0 - releaseCoef) * level;
             const double levelDb = 20.0 * std::log10(std::max(env, 1e-9));
-            const double over = levelDb - kThresholdDb;
+            const double over = levelDb - ThresholdDb;
             if (over > 0.0)
-                s = static_cast<float>(s * dbToGain(-over * (1.0 - 1.0 / kRatio)));
+                s = static_cast<float>(s * dbToGain(-over * (1.0 - 1.0 / Ratio)));
         }
     }
 
@@ -418,7 +418,7 @@ namespace {
         const std::size_t len = std::min(n, toSamples(fadeSeconds));
         for (std::size_t i = 0; i < len; ++i) {
             const double x = static_cast<double>(i) / len; // 0 at the fade start
-            const double gain = 0.5 + 0.5 * std::cos(kPi * x);
+            const double gain = 0.5 + 0.5 * std::cos(Pi * x);
             buf[n - len + i] = static_cast<float>(buf[n - len + i] * gain);
         }
     }
@@ -462,7 +462,7 @@ Buffer renderSong(const Song &song)
     for (Buffer *b : { &mix.dry, &mix.reverbSend, &mix.echoSend })
         b->resize(total, 0.0f);
     const Buffer echoed = applyEcho(mix.echoSend, song.echoBeats * timing.beat, song.echoFeedback);
-    mixInto(mix.reverbSend, echoed, kEchoToReverb);
+    mixInto(mix.reverbSend, echoed, EchoToReverb);
     const Buffer room = applyReverb(mix.reverbSend, song.reverbRoom, song.reverbDamping);
 
     Buffer master = mix.dry;
@@ -471,8 +471,8 @@ Buffer renderSong(const Song &song)
     removeDc(master);
     compress(master);
     fadeOutEnding(master, song.fadeOutSeconds);
-    fadeEdges(master, kMasterFadeIn, 0.0);
-    normalizePeak(master, kMasterPeakDb);
+    fadeEdges(master, MasterFadeIn, 0.0);
+    normalizePeak(master, MasterPeakDb);
     return master;
 }
 

@@ -15,19 +15,19 @@
 namespace sfx {
 
 using Scale = std::array<int, 7>;
-constexpr Scale kMajor = { 0, 2, 4, 5, 7, 9, 11 };
-constexpr Scale kMinor = { 0, 2, 3, 5, 7, 8, 10 };
+constexpr Scale Major = { 0, 2, 4, 5, 7, 9, 11 };
+constexpr Scale Minor = { 0, 2, 3, 5, 7, 8, 10 };
 
 // Which instruments play in a section.
 enum Layer : unsigned {
-    kPad = 1u << 0,
-    kBass = 1u << 1,
-    kArp = 1u << 2,
-    kLead = 1u << 3,
-    kDrumsLight = 1u << 4,
-    kDrumsFull = 1u << 5,
-    kFill = 1u << 6, // drum roll into the next section
-    kCrash = 1u << 7, // cymbal on the downbeat
+    Pad = 1u << 0,
+    Bass = 1u << 1,
+    Arp = 1u << 2,
+    Lead = 1u << 3,
+    DrumsLight = 1u << 4,
+    DrumsFull = 1u << 5,
+    Fill = 1u << 6, // drum roll into the next section
+    Crash = 1u << 7, // cymbal on the downbeat
 };
 
 struct Section {

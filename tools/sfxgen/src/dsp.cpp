@@ -29,12 +29,12 @@ double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0
 
 double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-std::size_t toSamples(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate + 0.5); }
+std::size_t toSamples(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * SampleRate + 0.5); }
 
 void mixAt(Buffer &out, std::size_t index, double v)
 {
     if (index >= out.size())
-        out.resize(index + kSampleRate, 0.0f);
+        out.resize(index + SampleRate, 0.0f);
     out[index] += static_cast<float>(v);
 }
 
@@ -77,9 +77,9 @@ double triangleWave(double phase) { return 1.0 - 4.0 * std::fabs(phase - 0.5); }
 
 void Svf::setup(double cutoffHz, double q)
 {
-    const double nyquistGuard = 0.45 * kSampleRate;
+    const double nyquistGuard = 0.45 * SampleRate;
     const double fc = std::clamp(cutoffHz, 10.0, nyquistGuard);
-    const double g = std::tan(kPi * fc / kSampleRate);
+    const double g = std::tan(Pi * fc / SampleRate);
     k_ = 1.0 / std::max(q, 0.1);
     a1_ = 1.0 / (1.0 + g * (g + k_));
     a2_ = g * a1_;
@@ -98,8 +98,8 @@ Svf::Output Svf::tick(double x)
 
 double DcBlocker::tick(double x)
 {
-    constexpr double kPole = 0.9995; // about 3.5 Hz: below anything audible
-    const double y = x - prevIn_ + kPole * prevOut_;
+    constexpr double Pole = 0.9995; // about 3.5 Hz: below anything audible
+    const double y = x - prevIn_ + Pole * prevOut_;
     prevIn_ = x;
     prevOut_ = y;
     return y;
@@ -109,29 +109,29 @@ Reverb::Reverb(double roomSize, double damping)
     : feedback_(roomSize)
     , damping_(damping)
 {
-    static const int kCombLengths[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
-    static const int kAllpassLengths[] = { 556, 441, 341, 225 };
-    for (int len : kCombLengths)
+    static const int CombLengths[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+    static const int AllpassLengths[] = { 556, 441, 341, 225 };
+    for (int len : CombLengths)
         combs_.push_back({ std::vector<float>(len, 0.0f), 0, 0.0 });
-    for (int len : kAllpassLengths)
+    for (int len : AllpassLengths)
         allpasses_.push_back({ std::vector<float>(len, 0.0f), 0 });
 }
 
 double Reverb::tick(double x)
 {
-    constexpr double kInputGain = 0.015;
-    constexpr double kAllpassFeedback = 0.5;
+    constexpr double InputGain = 0.015;
+    constexpr double AllpassFeedback = 0.5;
     double out = 0.0;
     for (Comb &c : combs_) {
         const double delayed = c.line[c.pos];
         c.store = delayed * (1.0 - damping_) + c.store * damping_;
-        c.line[c.pos] = static_cast<float>(x * kInputGain + c.store * feedback_);
+        c.line[c.pos] = static_cast<float>(x * InputGain + c.store * feedback_);
         c.pos = (c.pos + 1) % c.line.size();
         out += delayed;
     }
     for (Allpass &a : allpasses_) {
         const double delayed = a.line[a.pos];
-        a.line[a.pos] = static_cast<float>(out + delayed * kAllpassFeedback);
+        a.line[a.pos] = static_cast<float>(out + delayed * AllpassFeedback);
         a.pos = (a.pos + 1) % a.line.size();
         out = delayed - out;
     }
@@ -146,9 +146,9 @@ Echo::Echo(double delaySeconds, double feedback)
 
 double Echo::tick(double x)
 {
-    constexpr double kToneSmoothing = 0.35;
+    constexpr double ToneSmoothing = 0.35;
     const double delayed = line_[pos_];
-    tone_ += (delayed - tone_) * kToneSmoothing;
+    tone_ += (delayed - tone_) * ToneSmoothing;
     line_[pos_] = static_cast<float>(x + tone_ * feedback_);
     pos_ = (pos_ + 1) % line_.size();
     return tone_;
@@ -207,7 +207,7 @@ void fadeEdges(Buffer &buf, double fadeInSeconds, double fadeOutSeconds)
     for (std::size_t i = 0; i < fadeOut; ++i) {
         // Raised cosine so the very end reaches silence without a corner.
         const double x = static_cast<double>(i) / fadeOut;
-        buf[n - 1 - i] = static_cast<float>(buf[n - 1 - i] * (0.5 - 0.5 * std::cos(kPi * x)));
+        buf[n - 1 - i] = static_cast<float>(buf[n - 1 - i] * (0.5 - 0.5 * std::cos(Pi * x)));
     }
 }
 

@@ -9,9 +9,9 @@
 
 namespace sfx {
 
-constexpr int kSampleRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr int SampleRate = 44100;
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TwoPi = 2.0 * Pi;
 
 using Buffer = std::vector<float>;
 

@@ -7,9 +7,9 @@
 
 namespace sfx {
 
-Song sorlabelles(); // level 1: bright, sweet, bells
-Song stealth(); // level 2: tense, driving minor
-Song moon(); // level 3: dark, eerie night
-Song sun(); // level 4: triumphant finale
+extern const Song Sorlabelles; // level 1: bright, sweet, bells
+extern const Song Stealth; // level 2: tense, driving minor
+extern const Song Moon; // level 3: dark, eerie night
+extern const Song Sun; // level 4: triumphant finale
 
 } // namespace sfx

@@ -34,27 +34,27 @@ namespace {
 
 bool writeWav(const std::string &path, const Buffer &samples)
 {
-    constexpr uint16_t kChannels = 1;
-    constexpr uint16_t kBitsPerSample = 16;
-    constexpr uint16_t kBlockAlign = kChannels * kBitsPerSample / 8;
-    constexpr uint16_t kPcmFormat = 1;
-    constexpr uint32_t kFmtChunkSize = 16;
+    constexpr uint16_t Channels = 1;
+    constexpr uint16_t BitsPerSample = 16;
+    constexpr uint16_t BlockAlign = Channels * BitsPerSample / 8;
+    constexpr uint16_t PcmFormat = 1;
+    constexpr uint32_t FmtChunkSize = 16;
 
     std::ofstream f(path, std::ios::binary);
     if (!f)
         return false;
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * kBlockAlign);
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * BlockAlign);
     f.write("RIFF", 4);
-    putU32(f, 4 + (8 + kFmtChunkSize) + (8 + dataBytes));
+    putU32(f, 4 + (8 + FmtChunkSize) + (8 + dataBytes));
     f.write("WAVE", 4);
     f.write("fmt ", 4);
-    putU32(f, kFmtChunkSize);
-    putU16(f, kPcmFormat);
-    putU16(f, kChannels);
-    putU32(f, kSampleRate);
-    putU32(f, kSampleRate * kBlockAlign);
-    putU16(f, kBlockAlign);
-    putU16(f, kBitsPerSample);
+    putU32(f, FmtChunkSize);
+    putU16(f, PcmFormat);
+    putU16(f, Channels);
+    putU32(f, SampleRate);
+    putU32(f, SampleRate * BlockAlign);
+    putU16(f, BlockAlign);
+    putU16(f, BitsPerSample);
     f.write("data", 4);
     putU32(f, dataBytes);
     for (float s : samples)

@@ -8,7 +8,7 @@
 
 namespace sfx {
 
-// Writes 16-bit signed PCM, mono, 44.1 kHz: the format QSound plays directly.
+// Writes 16-bit signed PCM, mono, 44.1 Hz: the format QSound plays directly.
 bool writeWav(const std::string &path, const Buffer &samples);
 
 } // namespace sfx
