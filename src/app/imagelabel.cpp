@@ -2,14 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagelabel.h"
 
+#include "leveltable.h"
+#include "menubands.h"
+
 #include <QMouseEvent>
 
 namespace {
-// The bands split a little left of the panel borders at 341 and 682 of the menu
-// picture; the row limit stays 640 although the picture sits 9 rows lower.
-constexpr int HardBandStart = 340;
-constexpr int NightmareBandStart = 682;
-constexpr int PressRowLimit = 640;
+static_assert(MenuBandCount == NightLevel - FirstLevel + 1, "one band for each level the menu offers");
+
+int levelOfBandAt(int column)
+{
+    int level = FirstLevel;
+    for (const int bandStart : MenuBandStarts) {
+        if (column >= bandStart)
+            ++level;
+    }
+    return level;
+}
 }
 
 ImageLabel::ImageLabel(QWidget *parent)
@@ -21,12 +30,7 @@ ImageLabel::ImageLabel(QWidget *parent)
 void ImageLabel::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->pos();
-    if (at.y() <= 0 || at.y() >= PressRowLimit || at.x() <= 0)
+    if (at.y() <= 0 || at.y() >= MenuPressRowLimit || at.x() <= 0)
         return;
-    if (at.x() < HardBandStart)
-        emit pressed(1);
-    else if (at.x() < NightmareBandStart)
-        emit pressed(2);
-    else
-        emit pressed(3);
+    emit pressed(levelOfBandAt(at.x()));
 }

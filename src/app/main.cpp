@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
+#include "termination.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Lets Wayland desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));
+    quitOnTerminationRequest(app);
     int result = 0;
     {
         MainWindow window;

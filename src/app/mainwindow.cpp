@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 #include "gamerandom.h"
+#include "tick.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -15,8 +16,6 @@
 #include <phonon/MediaSource>
 
 namespace {
-// Every timer of the game ticks at 25 Hz: play, fly-off, bobbing and movement.
-constexpr int TickMilliseconds = 40;
 constexpr int ScoreFontPixelSize = 30;
 const char VanishSoundFile[] = "./Sfx/Vanish.wav";
 const char ScoreFontFile[] = ":/prefix/Fonts/penwhirl.ttf";
@@ -29,7 +28,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     GameRandom::seed(quint32(QDateTime::currentSecsSinceEpoch()));
     wireTimers();
-    wireReleaseHoldBack();
+    wireKeyRepeat();
     pen.setWidth(1);
     vanishSound = createEffect(QString::fromLatin1(VanishSoundFile));
     loadEnemyPictures();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "enemy.h"
+#include "keyrepeatfilter.h"
 #include "scene.h"
 
 class QFont;
@@ -116,6 +117,8 @@ public:
     Phonon::MediaObject *mediaObject = nullptr;
     Phonon::AudioOutput *audioOutput = nullptr;
     Phonon::MediaSource *musicSource = nullptr;
+    // Turns the key events into keys held and let go (src/game/herocontrols.cpp).
+    KeyRepeatFilter keyRepeat;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -133,13 +136,9 @@ private:
     void releaseLevelObjects();
     void loadLevel();
     QTimer *moveTimerFor(int key);
-    void wireReleaseHoldBack();
-    bool isGameKey(int key);
-    bool completesRelease(const QKeyEvent *event) const;
-    void actOnHeldBackRelease();
-    void settleRelease();
-    void forgetRelease();
-    void holdKeyAgain(int key);
+    void wireKeyRepeat();
+    void holdKey(int key, bool pressedAnew);
+    void letGoOfKey(int key);
     void releaseHeldKeys();
     // src/play
     void beginFrameOn(const QPixmap &background);
@@ -159,10 +158,4 @@ private:
     void switchMusic();
     void playEffect(QSound *sound);
     void stopMusicIfPlaying();
-
-    // The last key release, while it may still turn out to be half of a repeat
-    // (src/game/herocontrols.cpp); none while releasedKey is 0.
-    QTimer releaseHoldBack { this };
-    int releasedKey = 0;
-    ulong releasedTimestamp = 0;
 };

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "enemykinds.h"
 #include "enemypass.h"
 #include "gamerandom.h"
 #include "leveltable.h"
@@ -10,19 +11,17 @@
 namespace {
 // How far beyond the right edge an enemy may wait before a level-1 wave reaches it.
 constexpr int StartColumnRange = 16384;
-constexpr int EnemyKinds = 3;
 
-struct EnemyKind {
+struct EnemyPictures {
     QPixmap *MainWindow::*pixmap;
     QPixmap *MainWindow::*hitPixmap;
-    int hitPoints;
-    int size;
 };
 
-constexpr EnemyKind enemyKinds[EnemyKinds] = {
-    { &MainWindow::enemySmallPixmap, &MainWindow::enemySmallHitPixmap, 10, 32 },
-    { &MainWindow::enemyMediumPixmap, &MainWindow::enemyMediumHitPixmap, 50, 64 },
-    { &MainWindow::enemyBigPixmap, &MainWindow::enemyBigHitPixmap, 100, 128 },
+// In the order of the kind names.
+constexpr EnemyPictures picturesOfKind[EnemyKindCount] = {
+    { &MainWindow::enemySmallPixmap, &MainWindow::enemySmallHitPixmap },
+    { &MainWindow::enemyMediumPixmap, &MainWindow::enemyMediumHitPixmap },
+    { &MainWindow::enemyBigPixmap, &MainWindow::enemyBigHitPixmap },
 };
 
 // An enemy vanishes when its hit points reach exactly 0, and its row is drawn
@@ -44,9 +43,10 @@ void MainWindow::createEnemies(int count)
     const int factor = levelRow(level).waveFactor;
     for (int i = 0; i < count; ++i) {
         Enemy &enemy = enemies[i];
-        const EnemyKind &kind = enemyKinds[GameRandom::draw() % EnemyKinds];
-        enemy.pixmap = this->*kind.pixmap;
-        enemy.hitPixmap = this->*kind.hitPixmap;
+        const int drawnKind = GameRandom::draw() % EnemyKindCount;
+        const EnemyKind &kind = enemyKinds[drawnKind];
+        enemy.pixmap = this->*picturesOfKind[drawnKind].pixmap;
+        enemy.hitPixmap = this->*picturesOfKind[drawnKind].hitPixmap;
         enemy.hitPoints = kind.hitPoints;
         enemy.size = kind.size;
         enemy.x = GameRandom::draw() % StartColumnRange + sceneWidth;

@@ -43,6 +43,8 @@ void MainWindow::resetLevelState(int newLevel)
     sceneryOffset = 0;
     scrollSpeed = 0;
     enemyCount = 0;
+    // A release that acted before the start pairs with nothing after it.
+    keyRepeat.forgetRelease();
     firing = false;
     creditsShown = false;
     levelChaining = false;

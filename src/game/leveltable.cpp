@@ -7,16 +7,24 @@
 #include <iterator>
 
 namespace {
+// One row a level, in three lines under the field names.
 // clang-format off
 constexpr LevelRow levels[LevelCount] = {
-    { ":/prefix/Img/Sorla.png", ":/prefix/Img/LoveBeam.png", ":/prefix/Img/SorlaScenery.png",
-      "./Sfx/Sorlabelles.mp3", "./Sfx/Love.wav", 10, 4, 50, 5, 1, Beam::Love },
-    { ":/prefix/Img/Kestra.png", ":/prefix/Img/Beam.png", ":/prefix/Img/KestraScenery.png",
-      "./Sfx/Stealth.mp3", "./Sfx/Lightning.wav", 20, 8, 100, 10, 2, Beam::Lightning },
-    { ":/prefix/Img/Ombrel.png", ":/prefix/Img/NightmareBeam.png", nullptr,
-      "./Sfx/Moon.mp3", "./Sfx/Nightmare.wav", 40, 16, 200, 30, 4, Beam::Nightmare },
-    { ":/prefix/Img/Aurelle.png", ":/prefix/Img/NightmareBeam.png", ":/prefix/Img/AureleScenery.png",
-      "./Sfx/Sun.mp3", "./Sfx/Daymare.wav", 40, 16, 400, 100, 4, Beam::Daymare },
+    // heroPicture                  beamPicture                        sceneryPicture
+    // musicFile                 fireSoundFile
+    // heroSpeed   scrollSpeed   enemyCount   health   waveFactor    beam
+    { ":/prefix/Img/Sorla.png",    ":/prefix/Img/LoveBeam.png",       ":/prefix/Img/SorlaScenery.png",
+      "./Sfx/Sorlabelles.mp3",  "./Sfx/Love.wav",
+              10,            4,          50,       5,           1,  Beam::Love },
+    { ":/prefix/Img/Kestra.png",   ":/prefix/Img/Beam.png",           ":/prefix/Img/KestraScenery.png",
+      "./Sfx/Stealth.mp3",      "./Sfx/Lightning.wav",
+              20,            8,         100,      10,           2,  Beam::Lightning },
+    { ":/prefix/Img/Ombrel.png",   ":/prefix/Img/NightmareBeam.png",  nullptr,
+      "./Sfx/Moon.mp3",         "./Sfx/Nightmare.wav",
+              40,           16,         200,      30,           4,  Beam::Nightmare },
+    { ":/prefix/Img/Aurelle.png",  ":/prefix/Img/NightmareBeam.png",  ":/prefix/Img/AureleScenery.png",
+      "./Sfx/Sun.mp3",          "./Sfx/Daymare.wav",
+              40,           16,         400,     100,           4,  Beam::Daymare },
 };
 
 // In the order of the Beam names. Colours are red, green, blue, alpha; the

@@ -1,16 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "healthbar.h"
 #include "leveltable.h"
 #include "mainwindow.h"
 
 namespace {
 const QRect HealthBarOutline(QPoint(280, 27), QPoint(679, 46));
 constexpr int HealthBarOutlineWidth = 2;
-constexpr int FillAlpha = 230;
-constexpr double ColourThreshold = 0.5;
-// Green fades into yellow over the upper half and yellow into red over the lower.
-constexpr double LowerHalfGreenFactor = 510.0;
-constexpr double UpperHalfRedFactor = 255.0;
 
 QColor outlineColour()
 {
@@ -23,12 +19,9 @@ QColor fillColour(float healthRatio)
 {
     // The products are taken from the single-precision ratio so that its last
     // bit decides the colour step, as the bar has always shown it.
-    const double ratio = healthRatio;
+    const HealthBar::FillColour fill = HealthBar::fillColour(healthRatio);
     QColor colour;
-    if (ratio <= ColourThreshold)
-        colour.setRgb(255, int(ratio * LowerHalfGreenFactor), 0, FillAlpha);
-    else
-        colour.setRgb(int((1.0 - ratio) * UpperHalfRedFactor * 2.0), 255, 0, FillAlpha);
+    colour.setRgb(fill.red, fill.green, fill.blue, fill.alpha);
     return colour;
 }
 }

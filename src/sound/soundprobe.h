@@ -9,6 +9,7 @@
 class SoundProbe {
 public:
     virtual ~SoundProbe() = default;
+    // The file the effect was taken from; empty for an effect without one.
     virtual void effectPlayed(const QString &fileName) = 0;
     virtual void musicSourceSet(const QString &fileName) = 0;
     virtual void musicStopped() = 0;

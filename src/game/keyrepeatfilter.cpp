@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keyrepeatfilter.h"
+
+KeyRepeatFilter::KeyRepeatFilter(QObject *parent)
+    : QObject(parent)
+{
+    steadyClock.start();
+    clock = [this] { return steadyClock.elapsed(); };
+    holdBack.setSingleShot(true);
+    holdBack.setTimerType(Qt::PreciseTimer);
+    connect(&holdBack, &QTimer::timeout, this, &KeyRepeatFilter::actIfDue);
+}
+
+void KeyRepeatFilter::setClock(Clock newClock) { clock = std::move(newClock); }
+
+void KeyRepeatFilter::press(int key, ulong timestamp, bool autoRepeat)
+{
+    const bool paired = pairsWithRelease(key, timestamp);
+    const bool lateHalf = paired && currentPhase == Phase::Acted;
+    if (paired)
+        dropRelease();
+    else
+        settle();
+    // The press that completes a held-back release leaves the key as it was; a
+    // press the toolkit marked as a repeat never starts anything.
+    if (autoRepeat || (paired && !lateHalf))
+        return;
+    emit keyHeld(key, !lateHalf);
+}
+
+void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
+{
+    settle();
+    if (autoRepeat)
+        return;
+    // Synthesised events carry no time, so a stamp of 0 proves nothing: such
+    // a release can never be paired and acts at once.
+    if (timestamp == 0) {
+        emit keyLetGo(key);
+        return;
+    }
+    currentPhase = Phase::Waiting;
+    releasedKey = key;
+    releasedTimestamp = timestamp;
+    phaseStart = clock();
+    holdBack.start(HoldBackMilliseconds);
+}
+
+// The two events of a repeat come next to each other, so any other key event
+// shows the last release to have been real.
+void KeyRepeatFilter::settle()
+{
+    if (currentPhase == Phase::Waiting)
+        actOnRelease();
+    dropRelease();
+}
+
+// A release still held back may yet meet its other half, which then leaves
+// the key as the window has it.
+void KeyRepeatFilter::forgetRelease()
+{
+    if (currentPhase == Phase::Acted)
+        dropRelease();
+}
+
+void KeyRepeatFilter::dropRelease()
+{
+    holdBack.stop();
+    currentPhase = Phase::None;
+}
+
+void KeyRepeatFilter::actIfDue()
+{
+    if (currentPhase != Phase::Waiting)
+        return;
+    const qint64 waited = clock() - phaseStart;
+    if (waited < HoldBackMilliseconds)
+        holdBack.start(int(HoldBackMilliseconds - waited));
+    else
+        actOnRelease();
+}
+
+bool KeyRepeatFilter::pairsWithRelease(int key, ulong timestamp) const
+{
+    if (currentPhase == Phase::None || key != releasedKey || timestamp != releasedTimestamp)
+        return false;
+    return currentPhase == Phase::Waiting || clock() - phaseStart <= LateHalfMilliseconds;
+}
+
+void KeyRepeatFilter::actOnRelease()
+{
+    holdBack.stop();
+    currentPhase = Phase::Acted;
+    phaseStart = clock();
+    emit keyLetGo(releasedKey);
+}

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The health bar's fill colour: green at full health, yellow at the threshold
+// and red at none. Above the threshold red grows as health falls, below it
+// green fades; each factor makes its channel reach full strength exactly at
+// the threshold, so it follows from the threshold and no threshold can give a
+// channel beyond full.
+namespace HealthBar {
+constexpr int FullChannel = 255;
+constexpr int FillAlpha = 230;
+constexpr double ColourThreshold = 0.5;
+static_assert(0.0 < ColourThreshold && ColourThreshold < 1.0, "the threshold splits the bar");
+constexpr double LowerGreenFactor = FullChannel / ColourThreshold;
+constexpr double UpperRedFactor = FullChannel / (1.0 - ColourThreshold);
+
+struct FillColour {
+    int red, green, blue, alpha;
+};
+
+// The ratio is health over full health, above 0.
+constexpr FillColour fillColour(double ratio)
+{
+    if (ratio <= ColourThreshold)
+        return { FullChannel, int(ratio * LowerGreenFactor), 0, FillAlpha };
+    return { int((1.0 - ratio) * UpperRedFactor), FullChannel, 0, FillAlpha };
+}
+
+// Each fading channel is strongest at the threshold: within a channel there,
+// it is within one everywhere.
+constexpr bool isChannel(int value) { return 0 <= value && value <= FullChannel; }
+static_assert(isChannel(int(ColourThreshold * LowerGreenFactor)), "green stays a channel value below the threshold");
+static_assert(isChannel(int((1.0 - ColourThreshold) * UpperRedFactor)), "red stays a channel value above it");
+}

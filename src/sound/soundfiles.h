@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 The Aerolume developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTemporaryFile;
+
+// What the game asks of a sound file before a player is given it, and the
+// private copies its effects play from.
+//
+// Qt's effect player trusts a WAV file's headers: one that promises more data
+// than it holds makes the player wait for the rest for ever, and the game then
+// hangs when the sound is deleted. A file in ./Sfx/ may change at any moment,
+// between the game's look at it and the player's, so an effect plays from a
+// copy that only the game writes: taken once, checked, and then handed over.
+namespace SoundFiles {
+// Qt's effect player loads a whole effect into memory before it plays. Our
+// effects are short, under 50 KB; anything larger than this is not one of them.
+constexpr qint64 LargestEffectBytes = 16 * 1024 * 1024;
+
+// Only a regular file can be read to its end: a FIFO or a device may block the
+// reader or never end, and a folder is no sound at all. A link counts as what
+// it leads to.
+bool isRegularFile(const QString &fileName);
+
+// The whole of a regular file of at most LargestEffectBytes, read in one go;
+// nothing for anything else.
+QByteArray readEffect(const QString &fileName);
+
+// Whether these bytes hold a format and then the whole of the sound data, found
+// in the same places by the RIFF rules and by Qt's effect player.
+bool isCompleteWav(const QByteArray &bytes);
+
+// A checked copy of an effect file in the game's own temporary folder, removed
+// when the returned object is deleted; null when the file is no complete WAV
+// file or no copy can be made.
+QTemporaryFile *takeSnapshot(const QString &fileName);
+
+// The temporary folder of this run of the game: made with the first effect,
+// removed with everything in it when the program ends.
+QString snapshotFolder();
+}
