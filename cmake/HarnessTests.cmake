@@ -4,18 +4,25 @@
 # starts) runs a Python driver on the harness package at the top of the source
 # tree; this is the one place that says how such a driver is run.
 
-# Debian's interpreter, which the test packages are installed for.
-find_program(AEROLUME_HARNESS_PYTHON python3 HINTS /usr/bin)
-if(NOT AEROLUME_HARNESS_PYTHON)
-    message(FATAL_ERROR "The tests that start the game need python3 (scripts/packages-test.txt installs it).")
-endif()
+# Debian's interpreter, which the test packages are installed for, comes before
+# any other python3 on the PATH.
+find_program(AEROLUME_TOOL_python3 python3 HINTS /usr/bin)
+# What every run of the harness starts or reads with: a private X server with
+# its window manager, real input, screenshots, a private audio server and its
+# recordings. Without one of them no driver is registered.
+aerolume_find_test_tools(AEROLUME_HARNESS_TOOLS_FOUND
+    FOR "every test that starts the game (labels e2e and fault, install_smoke, install_wayland_start)"
+    PROGRAMS python3 Xvfb openbox xdotool xdpyinfo xprop xwininfo xset xwd
+        pulseaudio pactl pacat parec sox taskset
+    PYTHON_MODULES PIL numpy)
 
 # aerolume_add_harness_test(<name> <script> ARTEFACTS <folder> [ARGS <arg>...] [ENVIRONMENT <VAR=value>...])
 # Registers the driver with the environment the harness reads (harness/__init__.py)
-# and any further variables; the caller sets the test's other properties.
+# and any further variables; the caller sets the test's other properties, and
+# registers it only when AEROLUME_HARNESS_TOOLS_FOUND.
 function(aerolume_add_harness_test name script)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "ARTEFACTS" "ARGS;ENVIRONMENT")
-    add_test(NAME ${name} COMMAND "${AEROLUME_HARNESS_PYTHON}" -B "${script}" ${arg_ARGS})
+    add_test(NAME ${name} COMMAND "${AEROLUME_TOOL_python3}" -B "${script}" ${arg_ARGS})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "PYTHONPATH=${PROJECT_SOURCE_DIR};AEROLUME_GAME=$<TARGET_FILE:aerolume>;AEROLUME_ROOT=${PROJECT_SOURCE_DIR};AEROLUME_LEVEL_FACTS=$<TARGET_FILE:aerolume_levelfacts>;AEROLUME_ARTEFACTS=${arg_ARTEFACTS};${arg_ENVIRONMENT}")
 endfunction()

@@ -30,6 +30,17 @@ foreach(target IN ITEMS aerolume aerolume_game aerolume_resources)
 endforeach()
 
 install(TARGETS aerolume RUNTIME DESTINATION "${AEROLUME_PROGRAM_DIR}" COMPONENT game)
+# A stripped install (the package's, or --strip) also drops the compiler's
+# notes, as Debian's dh_strip does for programs: lintian counts them as unneeded.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${AEROLUME_PROGRAM_DIR}/$<TARGET_FILE_NAME:aerolume>\"
+            RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR \"stripping the program failed: \${status}\")
+        endif()
+    endif()" COMPONENT game)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/Sfx/"
     DESTINATION "${AEROLUME_DATA_DIR}/Sfx" COMPONENT game
     FILES_MATCHING PATTERN "*.mp3" PATTERN "*.wav")
@@ -114,8 +125,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Aerolume developers <aerolume@users.nor
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # No library links to Phonon's back end, so the shared-library scan cannot find
-# it; without one the game is silent.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS phonon4qt5-backend-vlc)
+# it; without one the game is silent. libvlc-bin keeps VLC's plugin cache up to
+# date (its dpkg trigger), without which VLC looks at every plugin each time
+# the game starts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "phonon4qt5-backend-vlc, libvlc-bin")
 # Qt's Wayland plugin lets the game run as a native client of a Wayland session.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qtwayland5)
 include(CPack)

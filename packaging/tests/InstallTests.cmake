@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the desktop files, a staged install, the Debian package (its
-# contents, Debian's checker, a second build giving the same bytes) and a start
-# of the installed game. Staged trees live in the build tree; the install and
-# the package both write the build tree's install manifest, hence the lock.
+# contents, Debian's checker, its hardening, two builds from two copies of the
+# sources giving the same bytes) and a start of the installed game. Staged
+# trees live in the build tree; the install and the package both write the
+# build tree's install manifest, hence the lock.
 set(AEROLUME_INSTALL_TEST_DIR "${PROJECT_BINARY_DIR}/install-test")
 set(AEROLUME_STAGED_ROOT "${AEROLUME_INSTALL_TEST_DIR}/destdir")
 set(AEROLUME_DEB_DIR "${AEROLUME_INSTALL_TEST_DIR}/deb")
@@ -22,11 +23,23 @@ set(AEROLUME_LAYOUT_ENVIRONMENT
     "AEROLUME_MAN_DIR=${AEROLUME_MAN_DIR}"
     "AEROLUME_DOC_DIR=${CMAKE_INSTALL_DOCDIR}")
 
-add_test(NAME install_desktop_entry
-    COMMAND desktop-file-validate "${AEROLUME_PACKAGING_DIR}/${AEROLUME_APP_ID}.desktop")
-add_test(NAME install_metainfo
-    COMMAND appstreamcli validate --no-net --strict
-        "${AEROLUME_PACKAGING_DIR}/${AEROLUME_APP_ID}.metainfo.xml")
+# Every test registered here, for the label at the end.
+set(AEROLUME_INSTALL_TESTS)
+
+aerolume_find_test_tools(AEROLUME_DESKTOP_CHECK_FOUND FOR install_desktop_entry PROGRAMS desktop-file-validate)
+if(AEROLUME_DESKTOP_CHECK_FOUND)
+    add_test(NAME install_desktop_entry
+        COMMAND "${AEROLUME_TOOL_desktop-file-validate}" "${AEROLUME_PACKAGING_DIR}/${AEROLUME_APP_ID}.desktop")
+    list(APPEND AEROLUME_INSTALL_TESTS install_desktop_entry)
+endif()
+aerolume_find_test_tools(AEROLUME_APPSTREAM_FOUND FOR "install_metainfo, install_layout, install_deb_contents"
+    PROGRAMS appstreamcli)
+if(AEROLUME_APPSTREAM_FOUND)
+    add_test(NAME install_metainfo
+        COMMAND "${AEROLUME_TOOL_appstreamcli}" validate --no-net --strict
+            "${AEROLUME_PACKAGING_DIR}/${AEROLUME_APP_ID}.metainfo.xml")
+    list(APPEND AEROLUME_INSTALL_TESTS install_metainfo)
+endif()
 
 add_test(NAME install_staged
     COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/stage-install.sh"
@@ -34,60 +47,99 @@ add_test(NAME install_staged
 set_tests_properties(install_staged PROPERTIES
     FIXTURES_SETUP aerolume_staged
     RESOURCE_LOCK aerolume_install_manifest)
+list(APPEND AEROLUME_INSTALL_TESTS install_staged)
 
-add_test(NAME install_layout
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-layout.sh"
-        "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
-set_tests_properties(install_layout PROPERTIES
-    FIXTURES_REQUIRED aerolume_staged
-    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
+# The layout checks read each file's kind with `file`.
+aerolume_find_test_tools(AEROLUME_LAYOUT_TOOLS_FOUND FOR "install_layout, install_deb_contents" PROGRAMS file)
+if(AEROLUME_LAYOUT_TOOLS_FOUND AND AEROLUME_APPSTREAM_FOUND)
+    add_test(NAME install_layout
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-layout.sh"
+            "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}")
+    set_tests_properties(install_layout PROPERTIES
+        FIXTURES_REQUIRED aerolume_staged
+        ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
+    list(APPEND AEROLUME_INSTALL_TESTS install_layout)
+endif()
 
-# The installed game started through the test harness: each test and its driver,
-# on X and as a native client of a headless Wayland compositor.
+# The installed game started through the test harness: each test, its driver
+# and what it needs besides the harness, on X and as a native client of a
+# headless Wayland compositor.
 set(AEROLUME_INSTALL_STARTS
-    install_smoke smoke-start.py
-    install_wayland_start wayland-start.py
+    install_smoke smoke-start.py ""
+    install_wayland_start wayland-start.py weston
 )
 while(AEROLUME_INSTALL_STARTS)
-    list(POP_FRONT AEROLUME_INSTALL_STARTS name script)
+    list(POP_FRONT AEROLUME_INSTALL_STARTS name script tool)
+    if(tool)
+        aerolume_find_test_tools(tool_found FOR ${name} PROGRAMS ${tool})
+    else()
+        set(tool_found TRUE)
+    endif()
+    if(NOT AEROLUME_HARNESS_TOOLS_FOUND OR NOT tool_found)
+        continue()
+    endif()
     aerolume_add_harness_test(${name} "${AEROLUME_INSTALL_TEST_SCRIPTS}/${script}"
         ARGS "${AEROLUME_STAGED_ROOT}${AEROLUME_TEST_PREFIX}"
         ARTEFACTS "${AEROLUME_INSTALL_TEST_DIR}/artifacts"
         ENVIRONMENT ${AEROLUME_LAYOUT_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED aerolume_staged TIMEOUT 120)
+    list(APPEND AEROLUME_INSTALL_TESTS ${name})
 endwhile()
 
-add_test(NAME install_deb_build
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/build-deb.sh"
-        "${CMAKE_CPACK_COMMAND}" "${PROJECT_BINARY_DIR}" "${AEROLUME_DEB_DIR}")
-set_tests_properties(install_deb_build PROPERTIES
-    FIXTURES_SETUP aerolume_deb
-    RESOURCE_LOCK aerolume_install_manifest
-    TIMEOUT 300)
+# CPack asks dpkg-shlibdeps for the libraries' packages; the checks unpack
+# the package with dpkg-deb.
+aerolume_find_test_tools(AEROLUME_DEB_TOOLS_FOUND FOR "every install_deb_ test"
+    PROGRAMS dpkg-shlibdeps dpkg-deb)
+if(AEROLUME_DEB_TOOLS_FOUND)
+    add_test(NAME install_deb_build
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/build-deb.sh"
+            "${CMAKE_CPACK_COMMAND}" "${PROJECT_BINARY_DIR}" "${AEROLUME_DEB_DIR}")
+    set_tests_properties(install_deb_build PROPERTIES
+        FIXTURES_SETUP aerolume_deb
+        RESOURCE_LOCK aerolume_install_manifest
+        TIMEOUT 300)
+    list(APPEND AEROLUME_INSTALL_TESTS install_deb_build)
+endif()
 
-add_test(NAME install_deb_contents
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-deb.sh"
-        "${AEROLUME_DEB_DIR}" "${AEROLUME_TEST_PREFIX}")
-set_tests_properties(install_deb_contents PROPERTIES
-    FIXTURES_REQUIRED aerolume_deb
-    ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
+aerolume_find_test_tools(AEROLUME_CHANGELOG_TOOLS_FOUND FOR install_deb_contents PROGRAMS dpkg-parsechangelog)
+if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LAYOUT_TOOLS_FOUND AND AEROLUME_APPSTREAM_FOUND
+        AND AEROLUME_CHANGELOG_TOOLS_FOUND)
+    add_test(NAME install_deb_contents
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-deb.sh"
+            "${AEROLUME_DEB_DIR}" "${AEROLUME_TEST_PREFIX}")
+    set_tests_properties(install_deb_contents PROPERTIES
+        FIXTURES_REQUIRED aerolume_deb
+        ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
+    list(APPEND AEROLUME_INSTALL_TESTS install_deb_contents)
+endif()
 
-add_test(NAME install_deb_lintian
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/lintian-deb.sh" "${AEROLUME_DEB_DIR}")
-set_tests_properties(install_deb_lintian PROPERTIES
-    FIXTURES_REQUIRED aerolume_deb
-    TIMEOUT 300)
+aerolume_find_test_tools(AEROLUME_LINTIAN_FOUND FOR install_deb_lintian PROGRAMS lintian)
+if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LINTIAN_FOUND)
+    add_test(NAME install_deb_lintian
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/lintian-deb.sh" "${AEROLUME_DEB_DIR}")
+    set_tests_properties(install_deb_lintian PROPERTIES
+        FIXTURES_REQUIRED aerolume_deb
+        TIMEOUT 300)
+    list(APPEND AEROLUME_INSTALL_TESTS install_deb_lintian)
+endif()
 
-add_test(NAME install_deb_reproducible
-    COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-reproducible.sh"
-        "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}" "${PROJECT_SOURCE_DIR}"
-        "${AEROLUME_REPRODUCIBLE_DIR}" "${CMAKE_CXX_COMPILER}" ${AEROLUME_REPRODUCIBLE_JOBS})
-set_tests_properties(install_deb_reproducible PROPERTIES
-    PROCESSORS ${AEROLUME_REPRODUCIBLE_JOBS}
-    TIMEOUT 900)
+aerolume_find_test_tools(AEROLUME_HARDENING_CHECK_FOUND FOR install_deb_hardening PROGRAMS hardening-check)
+if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_HARDENING_CHECK_FOUND)
+    add_test(NAME install_deb_hardening
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-hardening.sh" "${AEROLUME_DEB_DIR}")
+    set_tests_properties(install_deb_hardening PROPERTIES FIXTURES_REQUIRED aerolume_deb)
+    list(APPEND AEROLUME_INSTALL_TESTS install_deb_hardening)
+endif()
 
-set_tests_properties(
-    install_desktop_entry install_metainfo install_staged install_layout
-    install_smoke install_wayland_start install_deb_build install_deb_contents install_deb_lintian
-    install_deb_reproducible
-    PROPERTIES LABELS install)
+if(AEROLUME_DEB_TOOLS_FOUND)
+    add_test(NAME install_deb_reproducible
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-reproducible.sh"
+            "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}" "${PROJECT_SOURCE_DIR}"
+            "${AEROLUME_REPRODUCIBLE_DIR}" "${CMAKE_CXX_COMPILER}" ${AEROLUME_REPRODUCIBLE_JOBS})
+    set_tests_properties(install_deb_reproducible PROPERTIES
+        PROCESSORS ${AEROLUME_REPRODUCIBLE_JOBS}
+        TIMEOUT 900)
+    list(APPEND AEROLUME_INSTALL_TESTS install_deb_reproducible)
+endif()
+
+set_tests_properties(${AEROLUME_INSTALL_TESTS} PROPERTIES LABELS install)

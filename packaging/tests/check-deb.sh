@@ -12,8 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 : "${AEROLUME_APP_ID:?}" "${AEROLUME_GAMES_DIR:?}" "${AEROLUME_PROGRAM_DIR:?}" "${AEROLUME_DATA_DIR:?}"
 : "${AEROLUME_SHARE_DIR:?}" "${AEROLUME_MAN_DIR:?}" "${AEROLUME_DOC_DIR:?}"
 
-# Libraries the game links and the back end no library check can see.
-required_depends=(libqt5widgets5 libqt5multimedia5 libphonon4qt5-4 phonon4qt5-backend-vlc)
+# Libraries the game links, the back end no library check can see, and what
+# keeps VLC's plugin cache.
+required_depends=(libqt5widgets5 libqt5multimedia5 libphonon4qt5-4 phonon4qt5-backend-vlc libvlc-bin)
 # Qt's Wayland plugin, for Wayland sessions.
 required_recommends=(qtwayland5)
 # Files the menu, the shell, man, dpkg and the launcher look for, as the

@@ -4,7 +4,8 @@
 private X server with a window manager and a private sound server, checks that the
 real program runs in its data folder, starts the Hard level with a click and waits
 for the game to open that level's music from the installed data, then closes the
-window as a player would and expects a clean exit.
+window as a player would and expects a clean exit by itself: status 0 and no
+sanitizer report.
 
     smoke-start.py INSTALLED_PREFIX
     (AEROLUME_BINDIR, AEROLUME_PROGRAM_DIR, AEROLUME_DATA_DIR: the layout under the
@@ -19,7 +20,7 @@ from harness.artefacts import Artefacts
 from harness.game import Game
 from harness.levels import level
 from harness.process import wait_until
-from harness.session import Session
+from harness.private_session import Session
 
 START_FOLDER = "/tmp"
 HARD_LEVEL = 2
@@ -59,9 +60,11 @@ def main():
         except AssertionError as error:
             failures.append("after the press on Hard: %s" % error)
 
-        code, seconds = game.close(EXIT_SECONDS)
-        if code != 0:
-            failures.append("the game exited with status %d; it said:\n%s" % (code, started.output()))
+        _, seconds = game.close(EXIT_SECONDS)
+        try:
+            game.assert_clean_exit()
+        except AssertionError as unclean:
+            failures.append(str(unclean))
     for failure in failures:
         print("FAIL: " + failure)
     if failures:

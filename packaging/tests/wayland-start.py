@@ -13,11 +13,13 @@ connection and end by itself, without a crash and without a sanitizer report.
 import os
 import sys
 
+import numpy
+
 from harness.artefacts import Artefacts
 from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE, WINDOW_SIZE
 from harness.process import wait_until
 from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
-from harness.session import Session
+from harness.private_session import Session
 
 START_FOLDER = "/tmp"
 MENU_SECONDS = 20.0
@@ -32,18 +34,13 @@ def window_corner(shot):
     """The top-left corner of the game's window on the output: the first row holding a run
     of exactly one window's width in the window's own flat background colour, which the
     compositor's textured background never has, or None."""
-    width = WINDOW_SIZE[0]
     for y in range(shot.height):
-        row = shot.row_bytes(y)
-        x = 0
-        while x + width <= shot.width:
-            colour = row[3 * x:3 * x + 3]
-            run = 1
-            while x + run < shot.width and row[3 * (x + run):3 * (x + run) + 3] == colour:
-                run += 1
-            if run == width:
-                return x, y
-            x += run
+        row = shot.pixels[y]
+        # Where each run of one colour starts, and where the row ends.
+        starts = numpy.concatenate(([0], numpy.flatnonzero((row[1:] != row[:-1]).any(axis=1)) + 1, [shot.width]))
+        exact = numpy.flatnonzero(numpy.diff(starts) == WINDOW_SIZE[0])
+        if exact.size:
+            return int(starts[exact[0]]), y
     return None
 
 

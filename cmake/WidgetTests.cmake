@@ -1,0 +1,35 @@
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# QtTest programs that link the game and run offscreen: the unit and widget
+# tests in tests/, the reliability tests and the frame comparison in bench/.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
+
+# Qt refuses a runtime directory that others may read, and root has none of its own.
+set(AEROLUME_TEST_RUNTIME_DIR "${PROJECT_BINARY_DIR}/xdg-runtime")
+file(MAKE_DIRECTORY "${AEROLUME_TEST_RUNTIME_DIR}")
+execute_process(COMMAND chmod 0700 "${AEROLUME_TEST_RUNTIME_DIR}")
+set(AEROLUME_WIDGET_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "XDG_RUNTIME_DIR=${AEROLUME_TEST_RUNTIME_DIR}")
+
+# aerolume_add_test(<name> [SUPPORT <library>] [LABELS <label>...] [ENVIRONMENT <VAR=value>...])
+# Builds <name>.cpp of the calling folder with the game's pictures and runs it
+# in the project root, where ./Sfx/ holds the game's sounds. SUPPORT defaults
+# to aerolume_testsupport, LABELS to unit; ENVIRONMENT adds to the widget
+# environment.
+function(aerolume_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUPPORT" "LABELS;ENVIRONMENT")
+    if(NOT arg_SUPPORT)
+        set(arg_SUPPORT aerolume_testsupport)
+    endif()
+    if(NOT arg_LABELS)
+        set(arg_LABELS unit)
+    endif()
+    add_executable(${name} ${name}.cpp $<TARGET_OBJECTS:aerolume_resources>)
+    target_link_libraries(${name} PRIVATE ${arg_SUPPORT})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${AEROLUME_WIDGET_TEST_ENVIRONMENT};${arg_ENVIRONMENT}"
+        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+        LABELS "${arg_LABELS}")
+endfunction()
