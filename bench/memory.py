@@ -11,7 +11,7 @@ import os
 import shutil
 import sys
 
-from benchsession import PROJECT_ROOT, bench_session, usage
+from benchsupport import PROJECT_ROOT, bench_session, usage
 
 FIRST_ROUND = 4
 HEAP_FIGURES = ("calls to allocation functions", "peak heap memory consumption", "total memory leaked")

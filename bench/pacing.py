@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from benchsession import PROJECT_ROOT, bench_session, cpu_text, usage
+from benchsupport import PROJECT_ROOT, bench_session, cpu_text, usage
 from harness.load import CpuLoad
 
 # CPU is sampled over ten seconds well inside the frames measured.

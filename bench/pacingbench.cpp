@@ -6,11 +6,12 @@
 // play timer after the game's own records when each play frame is done.
 // Usage: aerolume_bench_pacing [LEVEL [FRAMES]]   (under X, see pacing.sh)
 //        aerolume_bench_pacing bare [FRAMES]
-// "bare" runs a lone 40 ms timer of the same kind: what the machine itself
+// "bare" runs a lone timer of the same kind and tick: what the machine itself
 // allows, for comparison.
 #include "gamerandom.h"
 #include "leveltable.h"
 #include "mainwindow.h"
+#include "tick.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@ namespace {
 // The busiest level.
 constexpr int DefaultLevel = FinalLevel;
 constexpr int DefaultFrames = 500;
-constexpr double TickMilliseconds = 40.0;
 constexpr double ToleranceMilliseconds = 2.0;
 constexpr double P99 = 0.99;
 constexpr double NanosecondsPerMillisecond = 1e6;
@@ -120,8 +120,8 @@ void printPacing(const FrameClock &frameClock)
 {
     const std::vector<double> intervals = frameClock.intervals();
     const Stats stats = statsOf(intervals);
-    std::printf("interval ms: mean %.3f  p99 %.3f  worst %.3f  best %.3f  outside 40+-2: %d of %zu\n", stats.mean,
-        stats.p99, stats.worst, stats.best, stats.outside, intervals.size());
+    std::printf("interval ms: mean %.3f  p99 %.3f  worst %.3f  best %.3f  outside %d+-%g: %d of %zu\n", stats.mean,
+        stats.p99, stats.worst, stats.best, TickMilliseconds, ToleranceMilliseconds, stats.outside, intervals.size());
     std::printf("cpu: %.1f %% of one core over the frames measured\n", 100.0 * frameClock.cpuPerWallSecond());
     std::printf("VmHWM %s  VmRSS %s\n", statusLine("VmHWM:").constData(), statusLine("VmRSS:").constData());
 }
@@ -129,12 +129,13 @@ void printPacing(const FrameClock &frameClock)
 int runBareTimer(QApplication &app, int frames)
 {
     QTimer timer;
-    timer.setInterval(int(TickMilliseconds));
+    timer.setInterval(TickMilliseconds);
     timer.setTimerType(Qt::PreciseTimer);
     FrameClock frameClock(timer, frames);
     timer.start();
     app.exec();
-    std::printf("bare 40 ms timer, %d ticks, platform %s\n", frames, qPrintable(QGuiApplication::platformName()));
+    std::printf("bare %d ms timer, %d ticks, platform %s\n", TickMilliseconds, frames,
+        qPrintable(QGuiApplication::platformName()));
     printPacing(frameClock);
     return 0;
 }

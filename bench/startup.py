@@ -11,7 +11,7 @@ import os
 import sys
 import time
 
-from benchsession import PROJECT_ROOT, bench_session, medians, usage
+from benchsupport import PROJECT_ROOT, bench_session, medians, usage
 
 MODES = ("plain", "game")
 RESULT_LINE = "first frame"

@@ -5,25 +5,30 @@
 import time
 import unittest
 
-from gametest import GameTestCase
+from harness.artefacts import Artefacts
+from harness.game import GameSession
 from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE
 from harness.process import sleep_until
 from harness.readers import beam_line_rows, hero_edges, line_beam_columns, line_beam_faults, scene_of
 
+LEVEL = 2
 # Looks at two moments of the hold, so at two rows of the bobbing hero.
 FIRE_LOOKS_AT = (0.3, 0.8)
 RELEASE_SETTLE_SECONDS = 0.2
 LAST_SCENE_COLUMN = SCENE_SIZE[0] - 1
 
 
-class BeamTest(GameTestCase):
-    ARTEFACTS = "beam"
-    LEVEL = 2
+class BeamTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("beam")
+        cls.game = cls.enterClassContext(GameSession(cls.artefacts))
+        cls.game.start_level(LEVEL)
 
     def _hero_edges(self, scene):
-        hero = self.game.hero_at(scene, self.LEVEL)
+        hero = self.game.hero_at(scene, LEVEL)
         self.assertIsNotNone(hero, "hero not found")
-        return hero_edges(self.LEVEL, hero)
+        return hero_edges(LEVEL, hero)
 
     def test_beam_rows_while_space_is_held_and_gone_after(self):
         with self.game.window.holding("space") as pressed_at:
@@ -33,7 +38,7 @@ class BeamTest(GameTestCase):
                 scene = scene_of(shot)
                 right, bottom = self._hero_edges(scene)
                 with self.subTest(held_seconds=moment, hero_right=right, hero_bottom=bottom):
-                    faults = line_beam_faults(scene, self.LEVEL, right, bottom)
+                    faults = line_beam_faults(scene, LEVEL, right, bottom)
                     self.assertEqual(faults[:5], [], "%d beam pixels off" % len(faults))
                     self._assert_beam_ends_at_the_scene_edge(shot, bottom)
         # The scene alone, as the game's documentation shows it.
@@ -41,12 +46,12 @@ class BeamTest(GameTestCase):
         time.sleep(RELEASE_SETTLE_SECONDS)
         scene = self.game.scene("released")
         right, bottom = self._hero_edges(scene)
-        self.assertEqual(line_beam_columns(scene, self.LEVEL, right, bottom), 0, "beam left after the release")
+        self.assertEqual(line_beam_columns(scene, LEVEL, right, bottom), 0, "beam left after the release")
 
     def _assert_beam_ends_at_the_scene_edge(self, shot, bottom):
         # The last scene column is window column 1034; the next column is the label's own.
         x0, y0 = SCENE_IN_WINDOW
-        for dy, colour in beam_line_rows(self.LEVEL):
+        for dy, colour in beam_line_rows(LEVEL):
             self.assertEqual(shot.pixel(x0 + LAST_SCENE_COLUMN, y0 + bottom + dy), colour)
             self.assertNotEqual(shot.pixel(x0 + LAST_SCENE_COLUMN + 1, y0 + bottom + dy), colour)
 

@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The harness's own promises: a program is always ended, and no two runs share an X display."""
+"""The harness's own promises: a program is always ended, a game that does not end cleanly
+when its window is closed fails its test, and no two runs share an X display."""
 
 import os
 import signal
@@ -10,14 +11,36 @@ from itertools import chain
 
 from harness import displays
 from harness.artefacts import Artefacts
+from harness.game import GameSession, built_game
 from harness.process import Program, spawn, stop, wait_until
-from harness.session import Session
+from harness.private_session import Session
 from harness.xdesktop import Desktop
 
 READY = "ready"
 IGNORES_TERM = ["sh", "-c", "trap '' TERM; echo %s; while :; do sleep 0.1; done" % READY]
 HONOURS_TERM = ["sleep", "100"]
 SERVER_START_SECONDS = 10.0
+# A game that ends cleanly does so well within this after its window is closed.
+CLOSED_GAME_EXIT_SECONDS = 5.0
+LEAK_REPORT = "==1==ERROR: LeakSanitizer: detected memory leaks"
+LEAK_CHECK_BROKE = "==1==LeakSanitizer has encountered a fatal error."
+
+
+def around_game(shell):
+    """A command that runs a shell script around the built game, which the script calls "$0"."""
+    return ["sh", "-c", shell, built_game()]
+
+
+# (case, command, whether the game is frozen before the close, what the failure says)
+UNCLEAN_ENDINGS = (
+    ("frozen, so deaf to the close", None, True, "the harness stopped it"),
+    ("a sanitizer report", around_game('echo "%s" >&2; exec "$0"' % LEAK_REPORT), False,
+     "a sanitizer reported a fault"),
+    ("a status other than 0", around_game('"$0"; exit 3'), False, "status 3"),
+    ("a leak report, then a broken leak check",
+     around_game('"$0"; echo "%s" >&2; echo "%s" >&2; exit 1' % (LEAK_REPORT, LEAK_CHECK_BROKE)), False,
+     "a sanitizer reported a fault"),
+)
 
 
 def answers(display):
@@ -37,6 +60,38 @@ class StopPolicyTest(unittest.TestCase):
     def test_a_program_that_honours_sigterm_ends_by_it(self):
         program = Program(HONOURS_TERM, dict(os.environ), self.artefacts.path("honours.log"))
         self.assertEqual(program.stop(), -signal.SIGTERM)
+
+
+class GameEndingTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("harness-game-endings")
+
+    def test_a_closed_game_ends_by_itself(self):
+        with GameSession(self.artefacts, "clean", exit_seconds=CLOSED_GAME_EXIT_SECONDS) as game:
+            seconds = game.finish(CLOSED_GAME_EXIT_SECONDS)
+        print("the game ended %.2f s after its window was closed" % seconds)
+        self.assertEqual(game.program.returncode, 0)
+
+    def test_a_broken_leak_check_alone_is_said_not_failed(self):
+        command = around_game('"$0"; echo "%s" >&2; exit 1' % LEAK_CHECK_BROKE)
+        with GameSession(self.artefacts, "leak-check-broke", command=command,
+                         exit_seconds=CLOSED_GAME_EXIT_SECONDS) as game:
+            pass
+        self.assertEqual(game.program.returncode, 1)
+        self.assertTrue(game.program.leak_check_broke())
+
+    def test_an_unclean_end_fails_the_block(self):
+        for case, command, frozen, said in UNCLEAN_ENDINGS:
+            with self.subTest(case):
+                with self.assertRaises(AssertionError) as failure:
+                    with GameSession(self.artefacts, case.replace(" ", "-"), command=command,
+                                     exit_seconds=CLOSED_GAME_EXIT_SECONDS) as game:
+                        if frozen:
+                            os.kill(game.program.pid, signal.SIGSTOP)
+                print("%s: %s" % (case, str(failure.exception).splitlines()[0]))
+                self.assertIn(said, str(failure.exception))
+                self.assertFalse(game.program.running())
 
 
 class DisplayLeaseTest(unittest.TestCase):

@@ -4,7 +4,8 @@
 
 import unittest
 
-from gametest import GameTestCase
+from harness.artefacts import Artefacts
+from harness.game import GameSession
 from harness.levels import level
 from harness.readers import (FILL_FULL_WIDTH, expected_fill_width, fill_colour, fill_width, outline_faults,
                              read_health)
@@ -18,9 +19,12 @@ FIRST_ESCAPE_SECONDS = 60.0
 POLL_SECONDS = 0.5
 
 
-class HealthBarTest(GameTestCase):
-    ARTEFACTS = "health_bar"
-    LEVEL = LEVEL
+class HealthBarTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("health_bar")
+        cls.game = cls.enterClassContext(GameSession(cls.artefacts))
+        cls.first_scene = cls.game.start_level(LEVEL)
 
     def test_full_bar(self):
         # Outline all round in its own red; the fill green all the way across.

@@ -10,26 +10,24 @@ every fire sound stands out on its own, the game plays from a scratch copy of it
 sounds in which the fire sound is a short click and the music and the vanishing
 sound are gone (a missing sound plays nothing)."""
 
-import array
-import math
+import contextlib
 import os
 import statistics
-import sys
 import time
 import unittest
 import wave
 
-from gametest import GameTestCase
-from harness.audio import FRAME_BYTES, SAMPLE_RATE
-from harness.game import MOVE_SETTLE_SECONDS, play_folder
+import numpy
+
+from harness.artefacts import Artefacts
+from harness.audio import CHANNELS, FULL_SCALE, SAMPLE_RATE, SAMPLE_TYPE
+from harness.game import MOVE_SETTLE_SECONDS, GameSession, LevelEnded, play_folder
 from harness.levels import level
-from harness.process import spawn, stop
+from harness.load import CpuLoad
 from harness.readers import hero_edges, picture_beam_copies, project_root, shown_level
 
 # A busy loop ends by itself after this long, should the test never end it.
 LOAD_MAX_SECONDS = 150
-LOAD_SETTLE_SECONDS = 1.0
-BUSY_LOOP = "import time\nend = time.monotonic() + %d\nwhile time.monotonic() < end:\n    pass\n"
 
 FIRE_LEVEL = 1
 # Shared by every level, so not in the level table.
@@ -56,38 +54,17 @@ TRAVEL_HOLD_SECONDS = 1.2
 RETURN_KEY = "Left"
 RETURN_HOLD_SECONDS = 2.0
 HOLDS_PER_SETTING = 2
+# Each game plays the level for about 20 s.
+TRAVEL_GAMES_AT_MOST = 3
 
 
-class CpuLoad:
-    """One busy loop per core while the context lasts."""
-
-    def __enter__(self):
-        self.loops = [spawn([sys.executable, "-c", BUSY_LOOP % LOAD_MAX_SECONDS], os.environ)
-                      for _ in range(os.cpu_count())]
-        time.sleep(LOAD_SETTLE_SECONDS)
-        return self
-
-    def __exit__(self, *exc):
-        for loop in self.loops:
-            stop(loop)
-        return False
-
-
-class NoLoad:
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        return False
-
-
-LOADS = (("idle", NoLoad), ("loaded", CpuLoad))
+LOADS = (("idle", contextlib.nullcontext), ("loaded", lambda: CpuLoad(seconds=LOAD_MAX_SECONDS)))
 
 
 def write_click(path):
     """A 16-bit mono WAV file holding one short tone burst."""
-    samples = array.array("h", (int(CLICK_AMPLITUDE * math.sin(2 * math.pi * CLICK_HERTZ * i / SAMPLE_RATE))
-                                for i in range(int(CLICK_SECONDS * SAMPLE_RATE))))
+    moments = numpy.arange(int(CLICK_SECONDS * SAMPLE_RATE)) / SAMPLE_RATE
+    samples = (CLICK_AMPLITUDE * numpy.sin(2 * numpy.pi * CLICK_HERTZ * moments)).astype(SAMPLE_TYPE)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
@@ -97,26 +74,25 @@ def write_click(path):
 
 def click_count(data):
     """How many separate clicks a recording holds."""
-    window_bytes = int(COUNT_WINDOW_SECONDS * SAMPLE_RATE) * FRAME_BYTES
-    threshold = (10 ** (LOUD_DB / 20) * 32768) ** 2
+    window_samples = int(COUNT_WINDOW_SECONDS * SAMPLE_RATE) * CHANNELS
+    samples = numpy.frombuffer(bytes(data), SAMPLE_TYPE).astype(float)
+    windows = samples[:len(samples) // window_samples * window_samples].reshape(-1, window_samples)
+    threshold = (10 ** (LOUD_DB / 20) * FULL_SCALE) ** 2
     clicks = 0
     quiet = QUIET_WINDOWS_BEFORE_CLICK
-    for start in range(0, len(data) - window_bytes + 1, window_bytes):
-        samples = array.array("h", bytes(data[start:start + window_bytes]))
-        loud = sum(s * s for s in samples) / len(samples) > threshold
+    for loud in (windows ** 2).mean(axis=1) > threshold:
         if loud and quiet >= QUIET_WINDOWS_BEFORE_CLICK:
             clicks += 1
         quiet = 0 if loud else quiet + 1
     return clicks
 
 
-class HeldKeysUnderLoadTest(GameTestCase):
-    ARTEFACTS = "held_keys_under_load"
-    SHARED_GAME = False
+class HeldKeysUnderLoadTest(unittest.TestCase):
+    """Each test plays games of its own, each on a desktop of its own, from one scratch copy of the sounds."""
 
     @classmethod
     def setUpClass(cls):
-        super().setUpClass()
+        cls.artefacts = Artefacts.for_test("held_keys_under_load")
         cls.sounds = play_folder(cls.artefacts.folder_for("play"), os.path.join(project_root(), "Sfx"))
         sfx = os.path.join(cls.sounds, "Sfx")
         for name in (level(FIRE_LEVEL).music, VANISH_SOUND):
@@ -124,7 +100,7 @@ class HeldKeysUnderLoadTest(GameTestCase):
         write_click(os.path.join(sfx, level(FIRE_LEVEL).fire_sound))
 
     def _repeating_game(self, name, audio=False):
-        return self.new_game(name, key_repeat=True, audio=audio, cwd=self.sounds)
+        return GameSession(self.artefacts, name, key_repeat=True, audio=audio, cwd=self.sounds)
 
     def test_held_space_plays_one_fire_sound(self):
         for load_name, load in LOADS:
@@ -176,17 +152,8 @@ class HeldKeysUnderLoadTest(GameTestCase):
 
     def test_held_arrow_travels_as_far_as_without_repeat(self):
         for load_name, load in LOADS:
-            with self.subTest(load=load_name), self._repeating_game("travel-" + load_name) as game, load():
-                game.start_level(TRAVEL_LEVEL)
-                travels = {False: [], True: []}
-                game.window.hold_key(RETURN_KEY, RETURN_HOLD_SECONDS)
-                for _ in range(HOLDS_PER_SETTING):
-                    for repeat in (False, True):
-                        game.desktop.set_key_repeat(repeat)
-                        before, after = game.hero_travel(TRAVEL_LEVEL, TRAVEL_KEY, TRAVEL_HOLD_SECONDS)
-                        travels[repeat].append(after[0] - before[0])
-                        game.window.hold_key(RETURN_KEY, RETURN_HOLD_SECONDS)
-                        time.sleep(MOVE_SETTLE_SECONDS)
+            with self.subTest(load=load_name):
+                travels = self._travels(load_name, load)
                 print("%s: %s held %.1f s: %s px without repeat, %s px with repeat"
                       % (load_name, TRAVEL_KEY, TRAVEL_HOLD_SECONDS, travels[False], travels[True]))
                 self.assertGreater(min(travels[False]), 0, "the hero did not move")
@@ -197,6 +164,37 @@ class HeldKeysUnderLoadTest(GameTestCase):
                 self.assertLessEqual(abs(difference), level(TRAVEL_LEVEL).hero_speed,
                                      "the repeated key moved the hero more or less far than the plain one")
 
+    def _travels(self, load_name, load):
+        """The pixels each hold moved the hero, by whether the server repeated the key.
+
+        Escaped foes cost health all the while, and a level lost during a hold flies
+        the hero off to the right by itself. A round whose level ended is played again
+        in a new game, which starts with full health."""
+        travels = {False: [], True: []}
+        for game_number in range(1, TRAVEL_GAMES_AT_MOST + 1):
+            name = "travel-%s-%d" % (load_name, game_number)
+            try:
+                with self._repeating_game(name) as game, load():
+                    game.start_level(TRAVEL_LEVEL)
+                    game.window.hold_key(RETURN_KEY, RETURN_HOLD_SECONDS)
+                    while len(travels[True]) < HOLDS_PER_SETTING:
+                        for repeat, travelled in self._travel_round(game).items():
+                            travels[repeat].append(travelled)
+                    return travels
+            except LevelEnded as ended:
+                print("%s: %s; the round is played again in a new game" % (name, ended))
+        self.fail("the level ended in each of %d games before the holds were done" % TRAVEL_GAMES_AT_MOST)
+
+    def _travel_round(self, game):
+        """One hold without and one with repeat, each from the scene's left bound."""
+        travelled = {}
+        for repeat in (False, True):
+            game.desktop.set_key_repeat(repeat)
+            before, after = game.hero_travel(TRAVEL_LEVEL, TRAVEL_KEY, TRAVEL_HOLD_SECONDS)
+            travelled[repeat] = after[0] - before[0]
+            game.window.hold_key(RETURN_KEY, RETURN_HOLD_SECONDS)
+            time.sleep(MOVE_SETTLE_SECONDS)
+        return travelled
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -5,8 +5,8 @@
 import time
 import unittest
 
-from gametest import GameTestCase
-from harness.game import BOB_AMPLITUDE, LATENCY_TICKS, TICK_SECONDS, travel_range
+from harness.artefacts import Artefacts
+from harness.game import BOB_AMPLITUDE, LATENCY_TICKS, GameSession, tick_seconds, travel_range
 from harness.levels import level
 
 LEVEL = 1
@@ -25,9 +25,12 @@ HELD_BEFORE_FOCUS_LOSS = 0.3
 HELD_AFTER_FOCUS_LOSS = 1.0
 
 
-class HeroMovesTest(GameTestCase):
-    ARTEFACTS = "hero_moves"
-    LEVEL = LEVEL
+class HeroMovesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("hero_moves")
+        cls.game = cls.enterClassContext(GameSession(cls.artefacts))
+        cls.game.start_level(LEVEL)
 
     def test_held_arrows_steer_and_release_stops(self):
         game = self.game
@@ -63,7 +66,7 @@ class HeroMovesTest(GameTestCase):
             still = game.find_hero(LEVEL, "focus-elsewhere-later")
         self.assertEqual(still[0], stopped[0], "the hero kept moving without the focus")
         speed = level(LEVEL).hero_speed
-        most = speed * ((HELD_BEFORE_FOCUS_LOSS + HELD_AFTER_FOCUS_LOSS) / TICK_SECONDS)
+        most = speed * ((HELD_BEFORE_FOCUS_LOSS + HELD_AFTER_FOCUS_LOSS) / tick_seconds())
         travelled = stopped[0] - start[0]
         print("moved %d px before the focus went (a full hold would move %d px)" % (travelled, most))
         self.assertGreater(travelled, 0, "the hero did not move before the focus went")

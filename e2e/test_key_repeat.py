@@ -5,8 +5,8 @@
 import time
 import unittest
 
-from gametest import GameTestCase
-from harness.game import travel_range
+from harness.artefacts import Artefacts
+from harness.game import GameSession, travel_range
 from harness.levels import level
 from harness.process import sleep_until
 from harness.readers import hero_edges, picture_beam_copies
@@ -25,13 +25,16 @@ FIRE_LOOKS_AT = (0.8, 1.1, 1.4)
 RELEASE_SETTLE_SECONDS = 0.2
 
 
-class KeyRepeatTest(GameTestCase):
-    ARTEFACTS = "key_repeat"
-    KEY_REPEAT = True
-    LEVEL = LEVEL
+class KeyRepeatTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("key_repeat")
+        cls.game = cls.enterClassContext(GameSession(cls.artefacts, key_repeat=True))
+        cls._assert_the_server_repeats()
+        cls.game.start_level(LEVEL)
 
     @classmethod
-    def prepare_game(cls):
+    def _assert_the_server_repeats(cls):
         desktop = cls.game.desktop
         if not desktop.key_repeat_is_on():
             raise AssertionError("xset could not switch key repeat on")

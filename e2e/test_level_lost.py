@@ -6,7 +6,8 @@ leads back to the menu, and the next press starts a level."""
 import time
 import unittest
 
-from gametest import GameTestCase
+from harness.artefacts import Artefacts
+from harness.game import GameSession
 from harness.geometry import BAND_CENTRE, BAND_ROW
 from harness.levels import level
 from harness.readers import (HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, hud_text_pixels, outline_faults, picture,
@@ -23,12 +24,9 @@ FINAL_SCORE_BOX = (100, 175, 160, 30)
 NEXT_LEVEL = 2
 
 
-class LevelLostTest(GameTestCase):
-    ARTEFACTS = "level_lost"
-    SHARED_GAME = False
-
+class LevelLostTest(unittest.TestCase):
     def test_lost_level_ends_in_the_credits(self):
-        with self.new_game("game") as game:
+        with GameSession(Artefacts.for_test("level_lost")) as game:
             game.start_level(LEVEL)
             looks = self._play_until_credits(game)
             healths = [health for kind, health in looks if kind == "play"]

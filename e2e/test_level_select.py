@@ -6,8 +6,8 @@ import time
 import unittest
 from itertools import combinations, product
 
-from gametest import GameTestCase
-from harness.game import HERO_START, TICK_SECONDS
+from harness.artefacts import Artefacts
+from harness.game import HERO_START, GameSession, tick_seconds
 from harness.geometry import BAND_CENTRE, BAND_ROW, SCENE_SIZE
 from harness.levels import night_level
 from harness.readers import (black_share, mean_colour, picture, sceneries, scenery_share, shown_level, shows_hud,
@@ -37,12 +37,15 @@ LEVEL_COLOUR_MIN_DIFFERENCE = 20
 NIGHT_MAX_MEAN = 10
 
 
-class LevelSelectTest(GameTestCase):
-    ARTEFACTS = "level_select"
-    SHARED_GAME = False
+class LevelSelectTest(unittest.TestCase):
+    """Each test plays games of its own, each on a desktop of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("level_select")
 
     def test_presses_outside_the_bands_keep_the_menu(self):
-        with self.new_game("ignored") as game:
+        with GameSession(self.artefacts, "ignored") as game:
             for x, y in IGNORED_PRESSES:
                 with self.subTest(label_x=x, label_y=y):
                     game.press_label(x, y)
@@ -56,7 +59,7 @@ class LevelSelectTest(GameTestCase):
     def test_each_band_starts_its_level(self):
         colours = {}
         for name, x, y, button, level in BAND_PRESSES:
-            with self.subTest(name), self.new_game("band-%d-%d" % (x, y)) as game:
+            with self.subTest(name), GameSession(self.artefacts, "band-%d-%d" % (x, y)) as game:
                 game.press_label(x, y, button)
                 scene = game.wait_for_scene(shows_hud, "the HUD of a level")
                 self.assertEqual(shown_level(scene), level, self._describe(scene))
@@ -86,7 +89,7 @@ class LevelSelectTest(GameTestCase):
         time.sleep(STAR_GROWTH_SECONDS)
         later = game.scene("night-sky-later")
         grown = star_count(later) - star_count(first)
-        self.assertGreater(grown, 0.5 * STAR_GROWTH_SECONDS / TICK_SECONDS)
+        self.assertGreater(grown, 0.5 * STAR_GROWTH_SECONDS / tick_seconds())
 
     def _assert_press_in_play_changes_nothing(self, game, level):
         game.window.hold_key("Right", STEER_SECONDS)

@@ -10,7 +10,8 @@ import os
 import time
 import unittest
 
-from gametest import GameTestCase
+from harness.artefacts import Artefacts
+from harness.game import GameSession
 from harness.audio import correlation, decoded, envelope, onset, sox_levels
 from harness.levels import all_levels
 from harness.process import sleep_until
@@ -62,21 +63,18 @@ class Run:
         self.music_onset = onset(self.data, self.start, ONSET_DB, ONSET_STEP)
 
 
-class SoundTest(GameTestCase):
-    ARTEFACTS = "sound"
-    SHARED_GAME = False
-
+class SoundTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # Each game plays into a null sink of its own; without a working audio stack
         # the tests fail: nothing here may pass unheard.
-        super().setUpClass()
+        cls.artefacts = Artefacts.for_test("sound")
         cls.listening = cls._record("music-only", fire=False)
         cls.firing = cls._record("with-fire", fire=True)
 
     @classmethod
     def _record(cls, name, fire):
-        with cls.new_game(name, audio=True) as game:
+        with GameSession(cls.artefacts, name, audio=True) as game:
             # Recording from the menu on: a recorder that joins the sink while the music
             # plays changes the sink's latency, and the music stalls for about a second.
             recording = game.session.record(RECORD_SECONDS)

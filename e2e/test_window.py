@@ -6,20 +6,26 @@ import re
 import time
 import unittest
 
-from gametest import GameTestCase
+import numpy
+
+from harness.artefacts import Artefacts
+from harness.game import GameSession
 from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE, TITLE, WINDOW_SIZE
+from harness.levels import facts
 from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
 
 # The menu's panels are split by one-pixel lines in a colour of their own.
-PANEL_BORDER_COLUMNS = (341, 682)
-BORDER_ROWS = range(0, SCENE_SIZE[1])
+PANEL_BORDER_COLUMNS = facts()["menu"]["panelBorders"]
 SHIFTED_MENU_MAX_SHARE = 0.9
 RESIZE_SETTLE_SECONDS = 1.0
 ICON_SIZE_PATTERN = re.compile(r"Icon \((\d+) x (\d+)\)")
 
 
-class WindowTest(GameTestCase):
-    ARTEFACTS = "window"
+class WindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.artefacts = Artefacts.for_test("window")
+        cls.game = cls.enterClassContext(GameSession(cls.artefacts))
 
     def test_title_and_size(self):
         # The window is found by its exact title; it must be of the game's fixed size.
@@ -57,20 +63,21 @@ class WindowTest(GameTestCase):
                 self.assertLess(share_like_picture(shifted, menu), SHIFTED_MENU_MAX_SHARE)
 
     def test_panel_borders_at_their_window_columns(self):
-        # Scene columns 341 and 682 hold the panels' border line: window columns 352 and 693.
+        # The panels' border lines show at their scene columns, offset by the scene's place in the window.
         window = self.game.shot("menu-borders")
         menu = picture("ManeMenu.png")
         x0, y0 = SCENE_IN_WINDOW
         for column in PANEL_BORDER_COLUMNS:
             with self.subTest(scene_column=column, window_column=x0 + column):
-                line = [menu.pixel(column, y) for y in BORDER_ROWS]
-                beside = [menu.pixel(column + side, y) for y in BORDER_ROWS for side in (-1, 1)]
-                self.assertTrue(set(line).isdisjoint(beside), "the border line shares colours with its neighbours")
-                shown = [window.pixel(x0 + column, y0 + y) for y in BORDER_ROWS]
-                self.assertEqual(shown, line)
+                line = menu.pixels[:, column]
+                beside = menu.pixels[:, [column - 1, column + 1]].reshape(-1, 3)
+                self.assertFalse((line[:, numpy.newaxis] == beside).all(axis=2).any(),
+                                 "the border line shares colours with its neighbours")
+                shown = window.pixels[y0:y0 + SCENE_SIZE[1], x0 + column]
+                numpy.testing.assert_array_equal(shown, line)
                 for side in (-1, 1):
-                    shown_beside = [window.pixel(x0 + column + side, y0 + y) for y in BORDER_ROWS]
-                    self.assertNotEqual(shown_beside, line)
+                    shown_beside = window.pixels[y0:y0 + SCENE_SIZE[1], x0 + column + side]
+                    self.assertFalse(numpy.array_equal(shown_beside, line))
 
 
 if __name__ == "__main__":

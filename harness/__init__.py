@@ -16,17 +16,21 @@ Modules, from the bottom up:
              screenshot.
   audio      PulseServer: a private null sink kept playing in real time; Recording of
              its monitor; levels, onsets and envelopes of recorded sound.
-  load       CpuLoad: busy loops on chosen cores, ended by the run (and by a time limit).
+  load       CpuLoad: busy loops on chosen cores, ended by the run (and by a time limit);
+             contextlib.nullcontext stands for an idle machine.
   weston     Compositor: a headless Weston with screenshots (weston-screenshooter).
-  session    Session: one run's display (X, Wayland or none), home, runtime folder
-             and audio server; start_program() and run() for every program run there.
-  image      Image (RGB bytes), XWD and PNG reading, PNG writing.
+  private_session
+             Session: one run's private display (X, Wayland or none), home, runtime
+             folder and audio server; start_program() and run() for every program run there.
+  image      Image (numpy arrays of RGB and opacity), XWD reading, PNG through Pillow.
   geometry   the window's layout: title, size, scene and label offsets, menu bands.
-  levels     the game's own level table, read from its aerolume_levelfacts program.
+  levels     the game's own facts (level table, scene, tick, menu bands, health bar
+             colours, enemy kinds), read from its aerolume_levelfacts program.
   readers    what a scene shows: menu, HUD, scenery, sprites, health bar, beams.
   game       Game: the game on a session (start with a chosen command, working folder
              and environment; screenshots, clicks on the label and bands, level starts,
-             the hero, close and exit status); GameSession: a session with a game.
+             the hero; close() as a player closes it, finish() that also fails on an
+             unclean end); GameSession: a session with a game, finished at its end.
   artefacts  Artefacts: a test's folder in the build tree for screenshots and logs.
 
 Programs and folders come from the environment each suite's CMake registration
@@ -35,9 +39,20 @@ and Sfx/ are), AEROLUME_LEVEL_FACTS (the level table printer) and AEROLUME_ARTEF
 (the suite's artefact folder). The package is
 found through PYTHONPATH (the source tree's root).
 
-Writing an end-to-end test: a file e2e/test_NAME.py whose class derives from
-e2e/gametest.py's GameTestCase (ARTEFACTS = "NAME"; LEVEL to start one; self.game
-is a harness.game.Game), registered with its time-out in e2e/CMakeLists.txt.
+Writing an end-to-end test: a file e2e/test_NAME.py with a unittest.TestCase whose
+setUpClass takes its folder (cls.artefacts = Artefacts.for_test("NAME")) and, for
+tests that share one game, enters a GameSession for the class
+(cls.game = cls.enterClassContext(GameSession(cls.artefacts)), then
+cls.game.start_level(N) if they play a level); tests that each need a fresh game
+enter `with GameSession(self.artefacts, "run-name") as game:` themselves. Register
+it with its time-out in e2e/CMakeLists.txt.
+
+Every game a GameSession started is closed at the end the way a player closes it
+(the window manager's close, as alt+F4 asks), and must then end by itself with
+status 0 and no sanitizer report in its output; a game that has to be stopped
+(SIGTERM, then SIGKILL), ends otherwise, or reports a leak fails the test. Drivers
+that end the game on purpose some other way (a lost compositor, for example) check
+that ending themselves.
 Screenshots, the game's log and the servers' logs land in
 BUILD/e2e/artifacts/NAME/ (fault runs: BUILD/tests/reliability/artifacts/,
 install starts: BUILD/install-test/artifacts/). Waits inside a test (window,

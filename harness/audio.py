@@ -3,7 +3,6 @@
 """A private PulseAudio server with a null sink, recordings of what it plays, and
 readers of those recordings (levels, onsets, loudness envelopes)."""
 
-import array
 import math
 import os
 import subprocess
@@ -11,11 +10,15 @@ import threading
 import time
 import wave
 
+import numpy
+
 from .process import TestEnvironmentError, spawn, stop, wait_until
 
 SAMPLE_RATE = 44100
 CHANNELS = 2
 SAMPLE_BYTES = 2
+# Signed 16-bit little-endian, as the streams carry them.
+SAMPLE_TYPE = numpy.dtype("<i2")
 FRAME_BYTES = CHANNELS * SAMPLE_BYTES
 BYTES_PER_SECOND = SAMPLE_RATE * FRAME_BYTES
 STREAM_FORMAT = ["--raw", "--format=s16le", "--rate=%d" % SAMPLE_RATE, "--channels=%d" % CHANNELS]
@@ -171,18 +174,17 @@ def sox_levels(wav_path, start, length):
     return levels
 
 
-def _samples(data):
-    samples = array.array("h")
-    samples.frombytes(bytes(data))
-    return samples
+def _samples(data, start, length):
+    """The samples of raw recorded sound from `start` for `length` seconds, as numbers.
+    The stretch is copied first: the recording may grow meanwhile."""
+    stretch = bytes(data[int(start * SAMPLE_RATE) * FRAME_BYTES:int((start + length) * SAMPLE_RATE) * FRAME_BYTES])
+    return numpy.frombuffer(stretch, SAMPLE_TYPE).astype(float)
 
 
 def rms_db(data, start, length):
     """RMS level in dB (full scale) of raw recorded sound from `start` for `length` seconds."""
-    samples = _samples(data[int(start * SAMPLE_RATE) * FRAME_BYTES:int((start + length) * SAMPLE_RATE) * FRAME_BYTES])
-    if not samples:
-        return SILENCE_DB
-    mean_square = sum(s * s for s in samples) / len(samples) / FULL_SCALE ** 2
+    samples = _samples(data, start, length)
+    mean_square = numpy.mean(samples ** 2) / FULL_SCALE ** 2 if samples.size else 0.0
     return max(SILENCE_DB, 10 * math.log10(mean_square)) if mean_square else SILENCE_DB
 
 
@@ -208,9 +210,7 @@ def decoded(path, seconds):
 
 
 def correlation(a, b):
-    mean_a, mean_b = sum(a) / len(a), sum(b) / len(b)
-    spread_a = math.sqrt(sum((x - mean_a) ** 2 for x in a))
-    spread_b = math.sqrt(sum((y - mean_b) ** 2 for y in b))
-    if not spread_a or not spread_b:
-        return 0.0
-    return sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b)) / (spread_a * spread_b)
+    a, b = numpy.asarray(a, dtype=float), numpy.asarray(b, dtype=float)
+    a, b = a - a.mean(), b - b.mean()
+    spread = math.sqrt(numpy.sum(a * a) * numpy.sum(b * b))
+    return float(numpy.sum(a * b) / spread) if spread else 0.0

@@ -5,17 +5,17 @@ what its pictures show."""
 
 import os
 import shutil
+import sys
 import time
 
 from .geometry import TITLE, band_press, label_to_window
-from .levels import level as level_row
+from .levels import facts, level as level_row
+from .private_session import Session
 from .process import wait_until
 from .readers import find_sprite, picture, project_root, scene_of, shown_level, shows_menu
-from .session import Session
 
 # The built program, set by each suite's CMake registration.
 GAME_VARIABLE = "AEROLUME_GAME"
-TICK_SECONDS = 0.040
 HERO_START = (512, 320)
 BOB_AMPLITUDE = 25
 MOVE_SETTLE_SECONDS = 0.2
@@ -27,6 +27,19 @@ WINDOW_START_SECONDS = 20.0
 SCREEN_CHANGE_SECONDS = 10.0
 SCREEN_POLL_SECONDS = 0.2
 EXIT_SECONDS = 15.0
+# How much of the end of a game's output a failure shows.
+OUTPUT_SHOWN = 2000
+
+
+def tick_seconds():
+    """The game's tick, which every timer of the game runs at."""
+    return facts()["tickMilliseconds"] / 1000
+
+
+class LevelEnded(AssertionError):
+    """The level was no longer in play on a scene a test took to watch the hero: a lost
+    level's fly-off and the screens after it move the hero by themselves, whatever keys
+    are held."""
 
 
 def built_game():
@@ -35,7 +48,7 @@ def built_game():
 
 def travel_range(level, seconds, slack=0):
     """The least and the most pixels the hero may travel while a key is held `seconds`."""
-    ticks = seconds / TICK_SECONDS
+    ticks = seconds / tick_seconds()
     speed = level_row(level).hero_speed
     return speed * ticks * LEAST_TICK_SHARE - slack, speed * (ticks + LATENCY_TICKS) + slack
 
@@ -85,7 +98,11 @@ class Game:
     def assert_running(self):
         if not self.program.running():
             raise AssertionError("the game exited with status %d; it said:\n%s"
-                                 % (self.program.returncode, self.program.output()[-2000:]))
+                                 % (self.program.returncode, self._last_output()))
+
+    def _last_output(self):
+        """The end of what the game has printed, for a failure's message."""
+        return self.program.output()[-OUTPUT_SHOWN:]
 
     def still_running(self):
         return self.program.running()
@@ -124,7 +141,10 @@ class Game:
         return find_sprite(scene, picture(level_row(level).hero_picture))
 
     def find_hero(self, level, label):
+        """The hero's drawn corner on a new scene, which must show the level in play."""
         scene = self.scene(label)
+        if shown_level(scene) != level:
+            raise LevelEnded("level %d was no longer in play (%s)" % (level, label))
         hero = self.hero_at(scene, level)
         if hero is None:
             raise AssertionError("the level-%d hero is not on the scene (%s)" % (level, label))
@@ -139,23 +159,63 @@ class Game:
         return before, self.find_hero(level, "after-" + key)
 
     def close(self, timeout=EXIT_SECONDS):
-        """Closes the window as a player does (alt+F4); returns the exit status and the
-        seconds the program took to end. AssertionError if it is still running after `timeout`."""
+        """Closes the window as a player does (the window manager's close, as alt+F4 asks)
+        and waits for the program to end by itself; returns its exit status and the seconds
+        it took. A game still running after `timeout` is stopped (SIGTERM, then SIGKILL), and
+        that forced end is an AssertionError: a player's close must end the game."""
         self.window.close()
-        return self.program.wait_for_exit(timeout)
+        try:
+            return self.program.wait_for_exit(timeout)
+        except AssertionError:
+            code = self.program.stop()
+            raise AssertionError("the game did not end within %.0f s of its window's close, so the harness "
+                                 "stopped it (status %d); it said:\n%s"
+                                 % (timeout, code, self._last_output()))
+
+    def finish(self, timeout=EXIT_SECONDS):
+        """Ends a game the test is done with as a player does, unless it has ended already,
+        and fails on anything but a clean end: exit status 0 and no sanitizer report.
+        Returns the seconds the close took (None for a game that had ended before)."""
+        seconds = self.close(timeout)[1] if self.program.running() else None
+        self.assert_clean_exit()
+        return seconds
+
+    def assert_clean_exit(self):
+        """AssertionError unless the game has ended with status 0 and no sanitizer report;
+        a report (which also sets the status) is named first. When LeakSanitizer's own
+        check at exit broke down and nothing was reported, that is said, not failed: the
+        game showed no fault, and its leaks went unchecked this once."""
+        report = self.program.sanitizer_report()
+        if report is not None:
+            raise AssertionError("a sanitizer reported a fault as the game ran or ended (status %d): %s\n"
+                                 "the end of what it said:\n%s"
+                                 % (self.program.returncode, report, self._last_output()))
+        if self.program.returncode != 0 and self.program.leak_check_broke():
+            print("%s: LeakSanitizer's check at exit broke down (status %d), so this game's leaks went "
+                  "unchecked" % (self.name, self.program.returncode), file=sys.stderr)
+            return
+        if self.program.returncode != 0:
+            raise AssertionError("the game ended with status %d; it said:\n%s"
+                                 % (self.program.returncode, self._last_output()))
 
 
 class GameSession:
-    """A session of its own (see harness.session.Session) with the game started on it,
-    from its menu on; a context manager. The session's logs and the game's log go to
-    the artefact sub-folder `name`-desktop. Without `audio` the game reaches no audio
-    server, and its music player runs through its tracks without decoding them in
-    real time; a test that listens asks for the null sink."""
+    """A session of its own (see harness.private_session.Session) with the game started
+    on it, from its menu on; a context manager that gives the Game. The session's logs and
+    the game's log go to the artefact sub-folder `name`-desktop. Without `audio` the game
+    reaches no audio server, and its music player runs through its tracks without decoding
+    them in real time; a test that listens asks for the null sink.
 
-    def __init__(self, artefacts, name="game", key_repeat=False, audio=False, window_manager=True, **game_options):
+    At the end the game is closed as a player closes it (Game.finish): a game that does
+    not end by itself, ends with a status other than 0 or with a sanitizer report fails
+    the block. When the block has failed already, that is added to its failure as a note."""
+
+    def __init__(self, artefacts, name="game", key_repeat=False, audio=False, window_manager=True,
+                 exit_seconds=EXIT_SECONDS, **game_options):
         self.session = Session(artefacts.folder_for(name + "-desktop"), audio=audio, key_repeat=key_repeat,
                                window_manager=window_manager)
         self.game = Game(self.session, artefacts, name, **game_options)
+        self.exit_seconds = exit_seconds
 
     def __enter__(self):
         self.session.start()
@@ -166,14 +226,13 @@ class GameSession:
             raise
         return self.game
 
-    def __exit__(self, *exc):
-        self.session.stop()
+    def __exit__(self, _type, failure, _traceback):
+        try:
+            self.game.finish(self.exit_seconds)
+        except AssertionError as ending:
+            if failure is None:
+                raise
+            failure.add_note("Then, at the end of the game: %s" % ending)
+        finally:
+            self.session.stop()
         return False
-
-    def open(self):
-        """The same as entering the context, for a test class's set-up; close() ends it."""
-        return self.__enter__()
-
-    def close(self):
-        self.session.stop()
-

@@ -1,6 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Where the game draws what, in its window: the tests' one copy of the layout."""
+"""Where the game draws what, in its window: the tests' one copy of the layout.
+The scene's size and the menu's bands are the game's own, from its facts printer."""
+
+from .levels import facts
 
 TITLE = "Aerolume"
 WINDOW_SIZE = (1050, 680)
@@ -8,10 +11,33 @@ WINDOW_SIZE = (1050, 680)
 # centred vertically in its 658 rows: 9 rows lower.
 LABEL_IN_WINDOW = (11, 11)
 SCENE_IN_WINDOW = (11, 20)
-SCENE_SIZE = (1024, 640)
-# A label-x inside each of the menu's bands, and a row that crosses all three.
-BAND_CENTRE = {1: 170, 2: 510, 3: 850}
-BAND_ROW = 320
+
+
+def scene_size():
+    scene = facts()["scene"]
+    return scene["width"], scene["height"]
+
+
+def band_centres():
+    """A label-x inside each of the menu's bands, by level: the band's middle column."""
+    return {band["level"]: (band["firstColumn"] + band["endColumn"]) // 2 for band in facts()["menu"]["bands"]}
+
+
+def band_row():
+    """A label row that crosses all three bands."""
+    return facts()["menu"]["pressRowLimit"] // 2
+
+
+# SCENE_SIZE, BAND_CENTRE and BAND_ROW are read from the game when first asked
+# for: a script may set the environment that names the facts printer after
+# importing the harness.
+_FROM_THE_GAME = {"SCENE_SIZE": scene_size, "BAND_CENTRE": band_centres, "BAND_ROW": band_row}
+
+
+def __getattr__(name):
+    if name in _FROM_THE_GAME:
+        return _FROM_THE_GAME[name]()
+    raise AttributeError("module %r has no attribute %r" % (__name__, name))
 
 
 def label_to_window(x, y):
@@ -24,4 +50,4 @@ def scene_to_window(x, y):
 
 def band_press(level):
     """The window point of a press on the menu band that starts `level`."""
-    return label_to_window(BAND_CENTRE[level], BAND_ROW)
+    return label_to_window(band_centres()[level], band_row())

@@ -1,13 +1,12 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Pictures as plain RGB bytes: X window dumps and PNG files in, PNG files out."""
+"""Pictures as numpy arrays of RGB pixels: X window dumps and PNG files in (PNG
+through Pillow), PNG files out."""
 
 import struct
-import subprocess
-import zlib
 
-# Debian's ImageMagick; another program called convert may come first on the PATH.
-IMAGEMAGICK_CONVERT = "/usr/bin/convert"
+import numpy
+from PIL import Image as PillowImage
 
 XWD_HEADER_FORMAT = ">25I"
 XWD_HEADER_BYTES = struct.calcsize(XWD_HEADER_FORMAT)
@@ -16,50 +15,51 @@ XWD_Z_PIXMAP = 2
 XWD_LSB_FIRST = 0
 XWD_TRUE_COLOUR_MASKS = (0xFF0000, 0x00FF00, 0x0000FF)
 XWD_BITS_PER_PIXEL = 32
+XWD_PIXEL_BYTES = 4
 PNG_COMPRESSION_LEVEL = 3
+OPAQUE = 255
 
 
 class Image:
-    """A picture of width x height pixels, three bytes (R, G, B) a pixel, row after row."""
+    """A picture: pixels, an array of height x width x 3 bytes (R, G, B), and, for a
+    picture with transparency, alpha, an array of height x width bytes."""
 
-    def __init__(self, width, height, rgb, alpha=None):
-        if len(rgb) != width * height * 3:
-            raise ValueError("pixel data does not fit %d x %d" % (width, height))
-        self.width = width
-        self.height = height
-        self.rgb = bytes(rgb)
-        self.alpha = bytes(alpha) if alpha is not None else None
+    def __init__(self, pixels, alpha=None):
+        if pixels.ndim != 3 or pixels.shape[2] != 3 or pixels.dtype != numpy.uint8:
+            raise ValueError("expected height x width x 3 bytes, got %s of %s" % (pixels.shape, pixels.dtype))
+        self.pixels = pixels
+        self.alpha = alpha
+
+    @property
+    def width(self):
+        return self.pixels.shape[1]
+
+    @property
+    def height(self):
+        return self.pixels.shape[0]
 
     def pixel(self, x, y):
-        at = (y * self.width + x) * 3
-        return tuple(self.rgb[at:at + 3])
+        return tuple(self.pixels[y, x].tolist())
 
     def opacity(self, x, y):
-        return 255 if self.alpha is None else self.alpha[y * self.width + x]
+        return OPAQUE if self.alpha is None else int(self.alpha[y, x])
+
+    def opaque(self):
+        """Where the picture is fully opaque, as an array of height x width booleans."""
+        if self.alpha is None:
+            return numpy.ones(self.pixels.shape[:2], dtype=bool)
+        return self.alpha == OPAQUE
 
     def row_bytes(self, y, x=0, count=None):
-        count = self.width - x if count is None else count
-        start = (y * self.width + x) * 3
-        return self.rgb[start:start + count * 3]
+        end = self.width if count is None else x + count
+        return self.pixels[y, x:end].tobytes()
 
     def crop(self, x, y, width, height):
-        rows = [self.row_bytes(y + r, x, width) for r in range(height)]
-        return Image(width, height, b"".join(rows))
+        alpha = None if self.alpha is None else self.alpha[y:y + height, x:x + width]
+        return Image(self.pixels[y:y + height, x:x + width], alpha)
 
     def save_png(self, path):
-        stride = self.width * 3
-        raw = b"".join(b"\x00" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
-
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body
-                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        eight_bit_rgb = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n")
-            out.write(chunk(b"IHDR", eight_bit_rgb))
-            out.write(chunk(b"IDAT", zlib.compress(raw, PNG_COMPRESSION_LEVEL)))
-            out.write(chunk(b"IEND", b""))
+        PillowImage.fromarray(self.pixels, "RGB").save(path, compress_level=PNG_COMPRESSION_LEVEL)
 
 
 def image_from_xwd(data):
@@ -72,30 +72,22 @@ def image_from_xwd(data):
             or (red_mask, green_mask, blue_mask) != XWD_TRUE_COLOUR_MASKS):
         raise ValueError("expected a 32-bit true-colour ZPixmap dump, got header %r" % (header,))
     start = header_size + colour_count * XWD_COLORMAP_ENTRY_BYTES
-    rows = [data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4] for y in range(height)]
-    pixels = b"".join(rows)
+    rows = numpy.frombuffer(data, numpy.uint8, height * bytes_per_line, start).reshape(height, bytes_per_line)
+    words = rows[:, :width * XWD_PIXEL_BYTES].reshape(height, width, XWD_PIXEL_BYTES)
     # Each pixel is one 32-bit word holding 0x00RRGGBB in the dump's byte order.
-    red, green, blue = (2, 1, 0) if byte_order == XWD_LSB_FIRST else (1, 2, 3)
-    rgb = bytearray(width * height * 3)
-    rgb[0::3] = pixels[red::4]
-    rgb[1::3] = pixels[green::4]
-    rgb[2::3] = pixels[blue::4]
-    return Image(width, height, rgb)
+    channels = [2, 1, 0] if byte_order == XWD_LSB_FIRST else [1, 2, 3]
+    return Image(numpy.ascontiguousarray(words[:, :, channels]))
 
 
 def image_from_png(path):
-    """Decodes a PNG with ImageMagick into colour and opacity."""
-    size = subprocess.run([IMAGEMAGICK_CONVERT, "png:" + str(path), "-format", "%w %h", "info:"],
-                          check=True, capture_output=True, text=True).stdout.split()
-    width, height = int(size[0]), int(size[1])
-    rgba = subprocess.run([IMAGEMAGICK_CONVERT, "png:" + str(path), "-depth", "8", "rgba:-"],
-                          check=True, capture_output=True).stdout
-    rgb = bytearray(width * height * 3)
-    rgb[0::3] = rgba[0::4]
-    rgb[1::3] = rgba[1::4]
-    rgb[2::3] = rgba[2::4]
-    return Image(width, height, rgb, rgba[3::4])
+    """Decodes a PNG into colour and opacity."""
+    with PillowImage.open(path) as png:
+        rgba = numpy.asarray(png.convert("RGBA"))
+    return Image(numpy.ascontiguousarray(rgba[:, :, :3]), numpy.ascontiguousarray(rgba[:, :, 3]))
 
 
 def close_colours(a, b, tolerance):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+    """Whether two colours (or two arrays of them, pixel by pixel) differ by at most
+    `tolerance` in every channel."""
+    difference = numpy.abs(numpy.asarray(a, dtype=int) - numpy.asarray(b, dtype=int))
+    return (difference <= tolerance).all(axis=-1)

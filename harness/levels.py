@@ -8,8 +8,6 @@ import os
 import subprocess
 from functools import lru_cache
 
-from .geometry import BAND_CENTRE
-
 # The program's path, set by each suite's CMake registration.
 LEVEL_FACTS_VARIABLE = "AEROLUME_LEVEL_FACTS"
 
@@ -60,7 +58,7 @@ def level(number):
 
 def menu_levels():
     """The levels the menu's bands start."""
-    return [level(number) for number in sorted(BAND_CENTRE)]
+    return [level(band["level"]) for band in facts()["menu"]["bands"]]
 
 
 def night_level():

@@ -23,6 +23,9 @@ DEATH_SIGNAL = signal.SIGTERM
 # How AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer begin a report.
 SANITIZER_REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                           "SUMMARY: UndefinedBehaviorSanitizer")
+# What LeakSanitizer says, and then exits 1, when its own tracer fails while it
+# stops the program's threads for the check at exit ("Tracer caught signal 11").
+LEAK_CHECK_BROKE_MARK = "LeakSanitizer has encountered a fatal error"
 
 _libc = ctypes.CDLL(None, use_errno=True)
 
@@ -142,6 +145,10 @@ class Program:
             if any(mark in line for mark in SANITIZER_REPORT_MARKS):
                 return line
         return None
+
+    def leak_check_broke(self):
+        """Whether LeakSanitizer gave up on its check at exit, which then tells nothing."""
+        return LEAK_CHECK_BROKE_MARK in self.output()
 
     def _proc(self, *parts):
         return os.path.join("/proc", str(self.pid), *parts)

@@ -8,9 +8,12 @@ Every reader takes an Image of the scene (see scene_of) unless it says otherwise
 import os
 from functools import lru_cache
 
-from .geometry import SCENE_IN_WINDOW, SCENE_SIZE
-from .image import close_colours, image_from_png
-from .levels import level as level_row, menu_levels, night_level
+import numpy
+from numpy.lib.stride_tricks import sliding_window_view
+
+from .geometry import SCENE_IN_WINDOW, scene_size
+from .image import OPAQUE, close_colours, image_from_png
+from .levels import facts, level as level_row, menu_levels, night_level
 
 HUD_TEXT_COLOUR = (255, 220, 220)
 HUD_SCORE_BOX = (0, 15, 300, 45)
@@ -51,27 +54,27 @@ def picture(name):
 
 def scene_of(window_image):
     """The scene part of a screenshot of the whole window."""
-    return window_image.crop(*SCENE_IN_WINDOW, *SCENE_SIZE)
+    return window_image.crop(*SCENE_IN_WINDOW, *scene_size())
 
 
 def share_like_picture(scene, expected, tolerance=PICTURE_TOLERANCE, step=PICTURE_SAMPLE_STEP):
     """The share of sampled pixels that show `expected` at the same place."""
-    total = alike = 0
-    for y in range(0, expected.height, step):
-        for x in range(0, expected.width, step):
-            total += 1
-            alike += close_colours(scene.pixel(x, y), expected.pixel(x, y), tolerance)
-    return alike / total
+    seen = scene.pixels[:expected.height:step, :expected.width:step]
+    return float(close_colours(seen, expected.pixels[::step, ::step], tolerance).mean())
+
+
+def distinct_colours(pixels):
+    """How many different colours an array of pixels holds."""
+    return len(numpy.unique(pixels.reshape(-1, 3), axis=0))
 
 
 def _probes(scene):
     for y in PROBE_ROWS:
         for x in PROBE_COLUMNS:
-            run = scene.row_bytes(y, x, PROBE_LENGTH)
-            colours = {run[i:i + 3] for i in range(0, len(run), 3)}
+            run = scene.pixels[y, x:x + PROBE_LENGTH]
             # A flat run would be found in any picture with that colour.
-            if len(colours) >= PROBE_MIN_DISTINCT_COLOURS:
-                yield y, run
+            if distinct_colours(run) >= PROBE_MIN_DISTINCT_COLOURS:
+                yield y, run.tobytes()
 
 
 def _found_in_row(run, row_twice):
@@ -91,33 +94,26 @@ def scenery_share(scene, scenery):
     return sum(_found_in_row(run, rows[y]) for y, run in probes) / len(probes)
 
 
+def _below_hud(scene):
+    """Pixels sampled on a grid below the HUD."""
+    return scene.pixels[HUD_SCORE_BOX[1] + HUD_SCORE_BOX[3]::NIGHT_SAMPLE_STEP, ::NIGHT_SAMPLE_STEP]
+
+
 def black_share(scene):
-    total = black = 0
-    for y in range(HUD_SCORE_BOX[1] + HUD_SCORE_BOX[3], scene.height, NIGHT_SAMPLE_STEP):
-        for x in range(0, scene.width, NIGHT_SAMPLE_STEP):
-            total += 1
-            black += scene.pixel(x, y) == (0, 0, 0)
-    return black / total
+    return float((_below_hud(scene) == 0).all(axis=2).mean())
 
 
 def mean_colour(scene):
     """The average colour below the HUD, sampled on a grid."""
-    samples = [scene.pixel(x, y) for y in range(HUD_SCORE_BOX[1] + HUD_SCORE_BOX[3], scene.height, NIGHT_SAMPLE_STEP)
-               for x in range(0, scene.width, NIGHT_SAMPLE_STEP)]
-    return tuple(sum(channel) / len(samples) for channel in zip(*samples))
+    return tuple(_below_hud(scene).reshape(-1, 3).mean(axis=0).tolist())
 
 
 def star_count(scene):
     """Lone lit pixels on black: the stars of the night sky."""
-    count = 0
-    black = (0, 0, 0)
-    for y in range(1, scene.height - 1):
-        row = scene.row_bytes(y)
-        for x in range(1, scene.width - 1):
-            if row[3 * x:3 * x + 3] != b"\x00\x00\x00" and all(
-                    scene.pixel(nx, ny) == black for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))):
-                count += 1
-    return count
+    dark = ~scene.pixels.any(axis=2)
+    lit_inside = ~dark[1:-1, 1:-1]
+    alone = dark[:-2, 1:-1] & dark[2:, 1:-1] & dark[1:-1, :-2] & dark[1:-1, 2:]
+    return int((lit_inside & alone).sum())
 
 
 def sceneries():
@@ -139,9 +135,7 @@ def scenery_level(scene):
 def hud_text_pixels(scene, box):
     """How many pixels of the box (x, y, width, height) are exactly the HUD's text colour."""
     x0, y0, width, height = box
-    wanted = bytes(HUD_TEXT_COLOUR)
-    return sum(scene.row_bytes(y, x0, width)[i:i + 3] == wanted
-               for y in range(y0, y0 + height) for i in range(0, width * 3, 3))
+    return int((scene.pixels[y0:y0 + height, x0:x0 + width] == HUD_TEXT_COLOUR).all(axis=2).sum())
 
 
 def shows_hud(scene):
@@ -161,63 +155,77 @@ def shown_level(scene):
 def _sprite_keys(sprite):
     """The most varied runs of opaque pixels in the sprite's left part, at most one a row,
     as (x, y, bytes): rare enough in a scene to find the sprite quickly."""
-    best_of_row = {}
-    last_column = int(sprite.width * SPRITE_KEY_COLUMN_SHARE) - SPRITE_KEY_LENGTH
-    for y in range(sprite.height):
-        for x in range(0, last_column):
-            if all(sprite.opacity(x + i, y) == 255 for i in range(SPRITE_KEY_LENGTH)):
-                run = sprite.row_bytes(y, x, SPRITE_KEY_LENGTH)
-                variety = len({run[i:i + 3] for i in range(0, len(run), 3)})
-                if variety > best_of_row.get(y, (0,))[0]:
-                    best_of_row[y] = (variety, x, run)
-    chosen = sorted(best_of_row.items(), key=lambda row: -row[1][0])[:SPRITE_KEY_COUNT]
-    return [(x, y, run) for y, (_, x, run) in chosen]
+    starts = int(sprite.width * SPRITE_KEY_COLUMN_SHARE) - SPRITE_KEY_LENGTH
+    if starts <= 0:
+        return []
+    span = slice(0, starts + SPRITE_KEY_LENGTH - 1)
+    opaque_runs = sliding_window_view(sprite.opaque()[:, span], SPRITE_KEY_LENGTH, axis=1).all(axis=2)
+    # Each colour as one number, so that a run's colours can be sorted and counted.
+    packed = sprite.pixels[:, span].astype(numpy.int32) @ numpy.array([1 << 16, 1 << 8, 1], dtype=numpy.int32)
+    sorted_runs = numpy.sort(sliding_window_view(packed, SPRITE_KEY_LENGTH, axis=1), axis=2)
+    variety = numpy.where(opaque_runs, 1 + (numpy.diff(sorted_runs, axis=2) != 0).sum(axis=2), 0)
+    # The first run of a row with the most colours; rows with more colours first.
+    best_start = variety.argmax(axis=1)
+    best = variety[numpy.arange(sprite.height), best_start]
+    rows = sorted(numpy.flatnonzero(best).tolist(), key=lambda y: -best[y])[:SPRITE_KEY_COUNT]
+    return [(int(best_start[y]), y, sprite.row_bytes(y, int(best_start[y]), SPRITE_KEY_LENGTH)) for y in rows]
+
+
+def _overlap(scene, sprite, left, top):
+    """The parts of the scene and of the sprite that lie on each other with the sprite's
+    corner at (left, top): (scene pixels, sprite pixels, sprite opacity)."""
+    x0, y0 = max(0, -left), max(0, -top)
+    x1, y1 = min(sprite.width, scene.width - left), min(sprite.height, scene.height - top)
+    if x1 <= x0 or y1 <= y0:
+        return None
+    alpha = sprite.alpha if sprite.alpha is not None else numpy.full(sprite.pixels.shape[:2], OPAQUE, numpy.uint8)
+    return (scene.pixels[top + y0:top + y1, left + x0:left + x1], sprite.pixels[y0:y1, x0:x1],
+            alpha[y0:y1, x0:x1])
 
 
 def sprite_share_at(scene, sprite, left, top):
     """The share of the sprite's opaque pixels that the scene shows exactly, with the sprite at (left, top)."""
-    total = alike = 0
-    for y in range(sprite.height):
-        for x in range(sprite.width):
-            if sprite.opacity(x, y) != 255:
-                continue
-            sx, sy = left + x, top + y
-            if 0 <= sx < scene.width and 0 <= sy < scene.height:
-                total += 1
-                alike += scene.pixel(sx, sy) == sprite.pixel(x, y)
-    return alike / total if total else 0.0
+    overlap = _overlap(scene, sprite, left, top)
+    if overlap is None:
+        return 0.0
+    seen, wanted, alpha = overlap
+    opaque = alpha == OPAQUE
+    total = int(opaque.sum())
+    return int(((seen == wanted).all(axis=2) & opaque).sum()) / total if total else 0.0
 
 
-def shows_blended(pixel, colour, alpha):
-    """Whether a pixel may be `colour` painted with `alpha` over anything at all."""
-    cover = alpha / 255
-    return all(channel * cover - BLEND_ROUNDING <= seen <= channel * cover + 255 * (1 - cover) + BLEND_ROUNDING
-               for seen, channel in zip(pixel, colour))
+def shows_blended(pixels, colour, alpha):
+    """Whether pixels may be `colour` painted with `alpha` over anything at all: for one
+    pixel, or pixel by pixel for arrays of them (and of colours and opacities)."""
+    cover = numpy.asarray(alpha, dtype=float)[..., numpy.newaxis] / 255
+    painted = numpy.asarray(colour, dtype=float) * cover
+    seen = numpy.asarray(pixels, dtype=float)
+    return ((painted - BLEND_ROUNDING <= seen) & (seen <= painted + 255 * (1 - cover) + BLEND_ROUNDING)).all(axis=-1)
 
 
 def blended_share_at(scene, sprite, left, top, min_alpha):
     """The share of the sprite's pixels of at least `min_alpha` that the scene shows painted over something."""
-    total = alike = 0
-    for y in range(sprite.height):
-        for x in range(sprite.width):
-            alpha = sprite.opacity(x, y)
-            if alpha < min_alpha or not (0 <= left + x < scene.width and 0 <= top + y < scene.height):
-                continue
-            total += 1
-            alike += shows_blended(scene.pixel(left + x, top + y), sprite.pixel(x, y), alpha)
-    return alike / total if total else 0.0
+    overlap = _overlap(scene, sprite, left, top)
+    if overlap is None:
+        return 0.0
+    seen, wanted, alpha = overlap
+    counted = alpha >= min_alpha
+    if not counted.any():
+        return 0.0
+    return float(shows_blended(seen[counted], wanted[counted], alpha[counted]).mean())
 
 
 def find_sprite(scene, sprite):
     """The top-left corner where the scene shows the sprite's opaque pixels, or None."""
     candidates = set()
+    scene_bytes = scene.pixels.tobytes()
     for key_x, key_y, run in _sprite_keys(sprite):
-        at = scene.rgb.find(run)
+        at = scene_bytes.find(run)
         while at >= 0:
             if at % 3 == 0:
                 x, y = (at // 3) % scene.width, (at // 3) // scene.width
                 candidates.add((x - key_x, y - key_y))
-            at = scene.rgb.find(run, at + 1)
+            at = scene_bytes.find(run, at + 1)
     scored = [(sprite_share_at(scene, sprite, x, y), (x, y)) for x, y in candidates]
     good = [(share, at) for share, at in scored if share >= SPRITE_MATCH_SHARE]
     return max(good)[1] if good else None
@@ -236,7 +244,6 @@ OUTLINE_RIGHT_COLUMN = 680
 FILL_LEFT = 280
 FILL_FULL_WIDTH = 400
 FILL_MIDDLE_ROW = 36
-FILL_ALPHA = 230
 
 
 def outline_pixels():
@@ -247,27 +254,31 @@ def outline_pixels():
 
 
 def outline_faults(scene):
-    """The outline pixels that do not show the outline colour."""
-    return [(x, y, scene.pixel(x, y)) for x, y in outline_pixels() if scene.pixel(x, y) != OUTLINE_COLOUR]
+    """The outline pixels that do not show the outline colour, as (x, y, colour shown)."""
+    columns, rows = numpy.array(outline_pixels()).T
+    seen = scene.pixels[rows, columns]
+    return [(int(columns[i]), int(rows[i]), tuple(seen[i].tolist()))
+            for i in numpy.flatnonzero((seen != OUTLINE_COLOUR).any(axis=1))]
 
 
 def fill_colour(health_ratio):
-    """Green at full health through yellow at half to red at none."""
-    if health_ratio > 0.5:
-        return (int((1.0 - health_ratio) * 510), 255, 0)
-    return (255, int(health_ratio * 510), 0)
+    """Green at full health through yellow at the game's threshold to red at none."""
+    rule = facts()["healthBar"]
+    full = rule["fullChannel"]
+    if health_ratio > rule["colourThreshold"]:
+        return (int((1.0 - health_ratio) * rule["upperRedFactor"]), full, 0)
+    return (full, int(health_ratio * rule["lowerGreenFactor"]), 0)
 
 
-def looks_filled(pixel, colour):
-    return shows_blended(pixel, colour, FILL_ALPHA)
+def looks_filled(pixels, colour):
+    """Whether a pixel (or each of an array of them) may show the fill in `colour`."""
+    return shows_blended(pixels, colour, facts()["healthBar"]["fillAlpha"])
 
 
 def fill_width(scene, colour):
     """How many columns from the bar's left edge on show the fill in the given colour."""
-    width = 0
-    while width < FILL_FULL_WIDTH and looks_filled(scene.pixel(FILL_LEFT + width, FILL_MIDDLE_ROW), colour):
-        width += 1
-    return width
+    filled = looks_filled(scene.pixels[FILL_MIDDLE_ROW, FILL_LEFT:FILL_LEFT + FILL_FULL_WIDTH], colour)
+    return FILL_FULL_WIDTH if filled.all() else int(filled.argmin())
 
 
 def expected_fill_width(health, full_health):
@@ -277,15 +288,13 @@ def expected_fill_width(health, full_health):
 def read_health(scene, full_health):
     """The health the bar shows: the one whose fill width and colour the scene has, or None."""
     for health in range(full_health, 0, -1):
-        ratio = health / full_health
+        colour = fill_colour(health / full_health)
         width = expected_fill_width(health, full_health)
-        if fill_width(scene, fill_colour(ratio)) == width and not looks_filled(
-                scene.pixel(FILL_LEFT + width, FILL_MIDDLE_ROW), fill_colour(ratio)):
+        if fill_width(scene, colour) == width and not looks_filled(scene.pixels[FILL_MIDDLE_ROW, FILL_LEFT + width],
+                                                                   colour):
             return health
-    if not any(looks_filled(scene.pixel(FILL_LEFT, FILL_MIDDLE_ROW), fill_colour(h / full_health))
-               for h in range(1, full_health + 1)):
-        return 0
-    return None
+    colours = [fill_colour(health / full_health) for health in range(1, full_health + 1)]
+    return None if looks_filled(scene.pixels[FILL_MIDDLE_ROW, FILL_LEFT], colours).any() else 0
 
 
 # The beams, placed as the level table says: from the hero's top or bottom edge
@@ -295,7 +304,6 @@ def read_health(scene, full_health):
 # health bar's outline set it, which covers the row above the line's own as well;
 # a later line covers an earlier one.
 LINE_PEN_ROWS = 2
-OPAQUE = 255
 
 
 def hero_edges(level, hero_at):
@@ -324,22 +332,31 @@ def beam_picture_end(level):
     return place["dx"] + place["width"]
 
 
+def _beam_line_pixels(scene, level, hero_right, edge_row):
+    """From just right of the beam picture to the scene's last column: the columns, and
+    for each beam row its colour and what the scene shows there."""
+    first = hero_right + beam_picture_end(level)
+    rows = [(edge_row + dy, colour, scene.pixels[edge_row + dy, first:]) for dy, colour in beam_line_rows(level)]
+    return numpy.arange(first, scene.width), rows
+
+
 def line_beam_faults(scene, level, hero_right, edge_row):
     """Beam pixels, from just right of the beam picture to the scene's last column, that are off."""
+    columns, rows = _beam_line_pixels(scene, level, hero_right, edge_row)
     faults = []
-    for dy, colour in beam_line_rows(level):
-        y = edge_row + dy
-        for x in range(hero_right + beam_picture_end(level), scene.width):
-            if scene.pixel(x, y) != colour:
-                faults.append((x, y, scene.pixel(x, y), colour))
+    for y, colour, seen in rows:
+        off = numpy.flatnonzero((seen != colour).any(axis=1))
+        faults += [(int(columns[i]), y, tuple(seen[i].tolist()), colour) for i in off]
     return faults
 
 
 def line_beam_columns(scene, level, hero_right, edge_row):
     """How many columns right of the beam picture show every beam row in its colour."""
-    rows = beam_line_rows(level)
-    return sum(all(scene.pixel(x, edge_row + dy) == colour for dy, colour in rows)
-               for x in range(hero_right + beam_picture_end(level), scene.width))
+    columns, rows = _beam_line_pixels(scene, level, hero_right, edge_row)
+    shown = numpy.ones(len(columns), dtype=bool)
+    for _, colour, seen in rows:
+        shown &= (seen == colour).all(axis=1)
+    return int(shown.sum())
 
 
 BEAM_PICTURE_MIN_SHARE = 0.95

@@ -3,7 +3,7 @@
 """A headless Weston compositor for a Wayland session, and screenshots of its output.
 
 Weston offers no way to inject input, so Wayland runs only look; X is where the
-game is played. A session with display="wayland" (harness.session.Session) starts
+game is played. A session with display="wayland" (harness.private_session.Session) starts
 one and sets its clients up as native Wayland clients."""
 
 import glob

@@ -160,23 +160,25 @@ class Desktop:
     @contextlib.contextmanager
     def key_probe(self):
         """A plain X client's window that takes the focus and lists the key events it gets;
-        yields the window and the client, whose output is complete once it has ended."""
+        yields the window and a list that holds the client's output lines once the block
+        has ended, and the client with it."""
         probe = spawn(["xev", "-event", "keyboard", "-geometry", PROBE_WINDOW_GEOMETRY, "-name", PROBE_WINDOW_TITLE],
                       self.env, stdout=subprocess.PIPE, text=True)
+        lines = []
         try:
             window = self.find_window(PROBE_WINDOW_TITLE, WINDOW_MANAGER_START_SECONDS)
             window.focus()
-            yield window, probe
+            yield window, lines
         finally:
             probe.terminate()
+            lines.extend(probe.communicate()[0].splitlines())
 
     def key_presses_seen(self, key, seconds):
         """How many presses of a key held `seconds` a plain X client receives: more than one
         when the server repeats held keys."""
-        with self.key_probe() as (window, probe):
+        with self.key_probe() as (window, lines):
             window.hold_key(key, seconds)
-        output, _ = probe.communicate()
-        return output.count("KeyPress event")
+        return sum("KeyPress event" in line for line in lines)
 
     def find_window(self, title, timeout, unless=None):
         """The one visible top-level window whose title is exactly `title`. `unless`, called

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "campaign.h"
 #include "gamerandom.h"
+#include "menubands.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace {
 // per level it may play is stuck.
 constexpr int FrameLimitPerLevel = 6000;
 constexpr int MenuPressRow = 300;
-constexpr int BandCentres[] = { 170, 510, 850 };
 
 struct CampaignRun {
     MainWindow &window;
@@ -76,7 +76,12 @@ struct CampaignRun {
 };
 }
 
-QPoint bandPoint(int level) { return QPoint(BandCentres[level - FirstLevel], MenuPressRow); }
+// The middle of the level's band on the menu.
+QPoint bandPoint(int level)
+{
+    const int band = level - FirstLevel;
+    return QPoint((menuBandFirstColumn(band) + menuBandEndColumn(band)) / 2, MenuPressRow);
+}
 
 int CampaignOutcome::highestLevel() const
 {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
+#include "enemykinds.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
@@ -9,11 +10,19 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 QString RecordingProbe::baseName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
 
 namespace {
+bool isKindSize(int size)
+{
+    return std::any_of(
+        std::begin(enemyKinds), std::end(enemyKinds), [size](const EnemyKind &kind) { return kind.size == size; });
+}
+
 QString brokenEnemyRule(const MainWindow &w)
 {
     if (w.enemyCount > 0 && !w.enemies)
@@ -21,7 +30,7 @@ QString brokenEnemyRule(const MainWindow &w)
     for (int i = 0; i < w.enemyCount; ++i) {
         const Enemy &e = w.enemies[i];
         const QString who = QStringLiteral("enemy %1: ").arg(i);
-        if (e.size != 32 && e.size != 64 && e.size != 128)
+        if (!isKindSize(e.size))
             return who + QStringLiteral("size %1").arg(e.size);
         if (e.y < 0 || e.y > w.sceneHeight - e.size - 1)
             return who + QStringLiteral("row %1 outside the scene").arg(e.y);
@@ -137,19 +146,6 @@ void sendKey(MainWindow &w, QEvent::Type type, int key, bool autoRepeat)
     QCoreApplication::sendEvent(&w, &event);
 }
 
-// The game holds a release back for a few milliseconds, in case a press of the
-// same key at the same time stamp shows it to be half of a key repeat. A test's
-// release is real: its hold-back runs out at once, without waiting for the clock
-// and without letting any other timer of the game tick meanwhile.
-void endReleaseHoldBack(MainWindow &w)
-{
-    for (QTimer *holdBack : w.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (holdBack->isActive() && holdBack->isSingleShot()) {
-            QTimerEvent due(holdBack->timerId());
-            QCoreApplication::sendEvent(holdBack, &due);
-        }
-    }
-}
 }
 
 void pressKey(MainWindow &w, int key, bool autoRepeat) { sendKey(w, QEvent::KeyPress, key, autoRepeat); }
@@ -157,7 +153,11 @@ void pressKey(MainWindow &w, int key, bool autoRepeat) { sendKey(w, QEvent::KeyP
 void releaseKey(MainWindow &w, int key, bool autoRepeat)
 {
     sendKey(w, QEvent::KeyRelease, key, autoRepeat);
-    endReleaseHoldBack(w);
+    // The game holds a release back for a few milliseconds, in case a press of
+    // the same key at the same time stamp shows it to be half of a key repeat.
+    // A test's release is real: it acts at once, without waiting for the clock
+    // and without letting any other timer of the game tick meanwhile.
+    w.keyRepeat.settle();
 }
 
 void pressOnLabel(MainWindow &w, QPoint at, Qt::MouseButton button)

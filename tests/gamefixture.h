@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "containerstrings.h"
 #include "enemypass.h"
 #include "leveltable.h"
 #include "mainwindow.h"
@@ -43,7 +44,7 @@ void startLevel(MainWindow &window, int level);
 // number of fly-off frames.
 int flyOff(MainWindow &window);
 
-// Runs one 40 ms period by hand: every active game timer's slot once, in a
+// Runs one tick by hand: every active game timer's slot once, in a
 // fixed order (moves, bobbing, then the frame).
 void tick(MainWindow &window);
 

@@ -1,10 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Prints the level table and the scene size as JSON, so that the tests that
-// drive the real program read the game's own facts instead of copying them.
+// Prints the level table, the scene, the tick, the menu's bands, the health
+// bar's colour rule and the enemy kinds as JSON, so that the tests that drive
+// the real program read the game's own facts instead of copying them.
+#include "enemykinds.h"
+#include "healthbar.h"
 #include "leveltable.h"
+#include "menubands.h"
 #include "scene.h"
+#include "tick.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,6 +88,46 @@ QJsonObject levelFacts(int level)
         { QStringLiteral("beam"), beamFacts(row.beam) },
     };
 }
+
+// Each band with the level it starts and its columns.
+QJsonObject menuFacts()
+{
+    QJsonArray bands;
+    for (int band = 0; band < MenuBandCount; ++band) {
+        bands << QJsonObject {
+            { QStringLiteral("level"), FirstLevel + band },
+            { QStringLiteral("firstColumn"), menuBandFirstColumn(band) },
+            { QStringLiteral("endColumn"), menuBandEndColumn(band) },
+        };
+    }
+    QJsonArray borders;
+    for (const int border : MenuPanelBorders)
+        borders << border;
+    return {
+        { QStringLiteral("bands"), bands },
+        { QStringLiteral("panelBorders"), borders },
+        { QStringLiteral("pressRowLimit"), MenuPressRowLimit },
+    };
+}
+
+QJsonObject healthBarFacts()
+{
+    return {
+        { QStringLiteral("colourThreshold"), HealthBar::ColourThreshold },
+        { QStringLiteral("lowerGreenFactor"), HealthBar::LowerGreenFactor },
+        { QStringLiteral("upperRedFactor"), HealthBar::UpperRedFactor },
+        { QStringLiteral("fullChannel"), HealthBar::FullChannel },
+        { QStringLiteral("fillAlpha"), HealthBar::FillAlpha },
+    };
+}
+
+QJsonArray enemyKindFacts()
+{
+    QJsonArray kinds;
+    for (const EnemyKind &kind : enemyKinds)
+        kinds << QJsonObject { { QStringLiteral("hitPoints"), kind.hitPoints }, { QStringLiteral("size"), kind.size } };
+    return kinds;
+}
 }
 
 int main()
@@ -93,6 +138,10 @@ int main()
     const QJsonObject facts {
         { QStringLiteral("scene"),
             QJsonObject { { QStringLiteral("width"), SceneWidth }, { QStringLiteral("height"), SceneHeight } } },
+        { QStringLiteral("tickMilliseconds"), TickMilliseconds },
+        { QStringLiteral("menu"), menuFacts() },
+        { QStringLiteral("healthBar"), healthBarFacts() },
+        { QStringLiteral("enemyKinds"), enemyKindFacts() },
         { QStringLiteral("levels"), levels },
         { QStringLiteral("firstLevel"), FirstLevel },
         { QStringLiteral("finalLevel"), FinalLevel },

@@ -80,12 +80,30 @@ bool areaIsGround(const QImage &image, const QRect &area)
     return true;
 }
 
-bool close(QRgb actual, QRgb expected)
+// A row of a line beam as the scene shows it. An opaque line shows its own
+// colour exactly; a translucent one is blended over what lies below, which
+// Qt's raster code may round one step either way.
+struct ShownRow {
+    QRgb colour;
+    bool blended;
+};
+
+ShownRow opaque(int red, int green, int blue) { return { qRgb(red, green, blue), false }; }
+ShownRow blended(int red, int green, int blue) { return { qRgb(red, green, blue), true }; }
+
+bool withinOneStep(QRgb actual, QRgb expected)
 {
     return std::abs(qRed(actual) - qRed(expected)) <= 1 && std::abs(qGreen(actual) - qGreen(expected)) <= 1
         && std::abs(qBlue(actual) - qBlue(expected)) <= 1;
 }
+
+bool shows(QRgb actual, const ShownRow &expected)
+{
+    return expected.blended ? withinOneStep(actual, expected.colour) : actual == expected.colour;
 }
+}
+
+Q_DECLARE_METATYPE(ShownRow)
 
 class BeamTest : public QObject {
     Q_OBJECT
@@ -141,22 +159,23 @@ void BeamTest::lineRows_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("firstRow");
-    QTest::addColumn<QVector<QRgb>>("colours");
+    QTest::addColumn<QVector<ShownRow>>("rows");
     // A two-pixel pen covers its own row and the one above, so each line shows
     // in the row above its own and the last line of a group wins the overlap.
     QTest::newRow("level 2 at the bottom edge")
         << 2 << -6
-        << QVector<QRgb> { qRgb(255, 0, 0), qRgb(255, 128, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
-               qRgb(128, 0, 255), qRgb(128, 0, 255) };
+        << QVector<ShownRow> { opaque(255, 0, 0), opaque(255, 128, 0), opaque(255, 255, 0), opaque(0, 255, 0),
+               opaque(0, 0, 255), opaque(128, 0, 255), opaque(128, 0, 255) };
     // Translucent fringes: alpha 100 white is 100 over black, alpha 150 over that 191.
     QTest::newRow("level 3 around the top edge")
         << 3 << -4
-        << QVector<QRgb> { qRgb(100, 100, 100), qRgb(191, 191, 191), qRgb(200, 200, 255), qRgb(100, 100, 255),
-               qRgb(100, 100, 255), qRgb(200, 200, 255), qRgb(191, 191, 191), qRgb(100, 100, 100) };
+        << QVector<ShownRow> { blended(100, 100, 100), blended(191, 191, 191), opaque(200, 200, 255),
+               opaque(100, 100, 255), opaque(100, 100, 255), opaque(200, 200, 255), blended(191, 191, 191),
+               blended(100, 100, 100) };
     QTest::newRow("level 4 around the top edge")
         << 4 << -4
-        << QVector<QRgb> { qRgb(100, 100, 0), qRgb(255, 255, 0), qRgb(255, 255, 128), qRgb(255, 255, 255),
-               qRgb(255, 255, 255), qRgb(255, 255, 128), qRgb(255, 255, 0), qRgb(100, 100, 0) };
+        << QVector<ShownRow> { blended(100, 100, 0), opaque(255, 255, 0), opaque(255, 255, 128), opaque(255, 255, 255),
+               opaque(255, 255, 255), opaque(255, 255, 128), opaque(255, 255, 0), blended(100, 100, 0) };
 }
 
 // The line beams run from 4 pixels right of the hero to the scene's last column.
@@ -164,23 +183,27 @@ void BeamTest::lineRows()
 {
     QFETCH(int, level);
     QFETCH(int, firstRow);
-    QFETCH(QVector<QRgb>, colours);
+    QFETCH(QVector<ShownRow>, rows);
     MainWindow w;
     const int right = 400;
     BeamCanvas beam(w, level, right, 200);
     const int base = level == 2 ? 200 + w.heroHeight : 200;
     const QImage image = beam.paint(invisible(level == 2 ? QSize(32, 32) : QSize(100, 100)));
-    for (int i = 0; i < colours.size(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         const int y = base + firstRow + i;
         for (const int x : { right + 4, right + 200, 1023 })
-            QVERIFY2(close(image.pixel(x, y), colours[i]),
-                qPrintable(QStringLiteral("row %1 column %2: %3").arg(y).arg(x).arg(image.pixel(x, y), 0, 16)));
+            QVERIFY2(shows(image.pixel(x, y), rows[i]),
+                qPrintable(QStringLiteral("row %1 column %2: %3, expected %4")
+                               .arg(y)
+                               .arg(x)
+                               .arg(image.pixel(x, y), 0, 16)
+                               .arg(rows[i].colour, 0, 16)));
         // The square cap reaches one column past each end, no further.
         QCOMPARE(image.pixel(right + 2, y), Ground);
         QCOMPARE(image.pixel(1024, y), Ground);
     }
     QVERIFY(areaIsGround(image, QRect(QPoint(0, 0), QPoint(1099, base + firstRow - 1))));
-    QVERIFY(areaIsGround(image, QRect(QPoint(0, base + firstRow + colours.size()), QPoint(1099, 639))));
+    QVERIFY(areaIsGround(image, QRect(QPoint(0, base + firstRow + rows.size()), QPoint(1099, 639))));
 }
 
 void BeamTest::linePicture_data()

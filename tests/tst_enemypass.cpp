@@ -62,94 +62,219 @@ QImage expectedScene(const Enemy &before, Drawn drawn)
     }
     return scene;
 }
-}
 
-class EnemyPassTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void edges_data();
-    void edges();
-    void smallEnemyDiesInItsSecondHitFrame();
-    void beamHitsEveryEnemyOnItsLine();
-    void vanishSoundsFollowArrayOrder();
-    void emptyOrNegativeCountDoesNothing();
+// One enemy's turn in the pass: how it starts, and everything the pass may
+// change. Each table below sets what its concern varies; plainPass() gives the
+// rest.
+struct Pass {
+    int level;
+    bool firing;
+    // The hero's drawn left edge and the row its beam hits on.
+    QPoint heroAt;
+    QPoint enemyAt;
+    int hitPoints;
+    Drawn drawn;
+    int hitPointsAfter;
+    int scoreGained;
+    int healthLost;
+    int xAfter;
 };
 
-void EnemyPassTest::edges_data()
+// A small enemy at a column of the level's scene, passed without fire: drawn,
+// unhurt, not escaping, one step further left.
+Pass plainPass(int level, int enemyColumn)
 {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<bool>("firing");
-    // The hero's drawn left edge and the row its beam hits on.
-    QTest::addColumn<QPoint>("heroAt");
-    QTest::addColumn<QPoint>("enemyAt");
-    QTest::addColumn<int>("hitPoints");
-    QTest::addColumn<int>("drawn");
-    QTest::addColumn<int>("hitPointsAfter");
-    QTest::addColumn<int>("scoreGained");
-    QTest::addColumn<int>("healthLost");
-    QTest::addColumn<int>("xAfter");
-
-    const QPoint heroLeft(0, 110);
-    // The steps each level's enemies move by in a frame.
-    const int s1 = levelRow(1).scrollSpeed, s2 = levelRow(2).scrollSpeed, s3 = levelRow(3).scrollSpeed;
-    // clang-format off
-    QTest::newRow("drawn at 1023") << 1 << false << heroLeft << QPoint(1023, 100) << 10 << int(Normal) << 10 << 0 << 0 << 1023 - s1;
-    QTest::newRow("hidden at 1024") << 1 << true << heroLeft << QPoint(1024, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << 1024 - s1;
-    QTest::newRow("hidden at -size") << 1 << false << heroLeft << QPoint(-32, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -32 - s1;
-    QTest::newRow("drawn at -size+1") << 1 << false << heroLeft << QPoint(-31, 100) << 10 << int(Normal) << 10 << 0 << 0 << -31 - s1;
-    QTest::newRow("right edges tie: no hit") << 3 << true << heroLeft << QPoint(68, 100) << 10 << int(Normal) << 10 << 0 << 0 << 68 - s3;
-    QTest::newRow("right edge one further: hit") << 3 << true << heroLeft << QPoint(69, 100) << 10 << int(Hit) << 5 << 5 << 0 << 69 - s3;
-    QTest::newRow("beam line 97 misses") << 3 << true << QPoint(0, 97) << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 500 - s3;
-    QTest::newRow("beam line 98 hits") << 3 << true << QPoint(0, 98) << QPoint(500, 100) << 10 << int(Hit) << 5 << 5 << 0 << 500 - s3;
-    QTest::newRow("beam line 128 hits") << 3 << true << QPoint(0, 128) << QPoint(500, 100) << 10 << int(Hit) << 5 << 5 << 0 << 500 - s3;
-    QTest::newRow("beam line 129 misses") << 3 << true << QPoint(0, 129) << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 500 - s3;
-    QTest::newRow("not firing: no hit") << 3 << false << heroLeft << QPoint(500, 100) << 10 << int(Normal) << 10 << 0 << 0 << 500 - s3;
-    QTest::newRow("escape charged at -scrollSpeed") << 2 << false << heroLeft << QPoint(-s2, 100) << 10 << int(Normal) << 10 << 0 << 1 << -2 * s2;
-    QTest::newRow("no escape at 0") << 2 << false << heroLeft << QPoint(0, 100) << 10 << int(Normal) << 10 << 0 << 0 << -s2;
-    QTest::newRow("no escape at -scrollSpeed-1") << 2 << false << heroLeft << QPoint(-s2 - 1, 100) << 10 << int(Normal) << 10 << 0 << 0 << -2 * s2 - 1;
-    QTest::newRow("killed while escaping costs nothing") << 2 << true << QPoint(-200, 110) << QPoint(-s2, 100) << 5 << int(Hit) << 0 << 5 << 0 << -2 * s2;
-    QTest::newRow("dead enemy not drawn, still moves") << 2 << true << heroLeft << QPoint(500, 100) << 0 << int(NotDrawn) << 0 << 0 << 0 << 500 - s2;
-    QTest::newRow("moves at -199") << 2 << false << heroLeft << QPoint(-199, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -199 - s2;
-    QTest::newRow("rests at -200") << 2 << false << heroLeft << QPoint(-200, 100) << 10 << int(NotDrawn) << 10 << 0 << 0 << -200;
-    // clang-format on
+    Pass pass;
+    pass.level = level;
+    pass.firing = false;
+    pass.heroAt = QPoint(0, 110);
+    pass.enemyAt = QPoint(enemyColumn, 100);
+    pass.hitPoints = 10;
+    pass.drawn = Normal;
+    pass.hitPointsAfter = pass.hitPoints;
+    pass.scoreGained = 0;
+    pass.healthLost = 0;
+    pass.xAfter = enemyColumn - levelRow(level).scrollSpeed;
+    return pass;
 }
 
-// One enemy's turn in the pass: drawing, hit, escape and move, each at its edge.
-void EnemyPassTest::edges()
+void checkPass(const Pass &pass)
 {
-    QFETCH(int, level);
-    QFETCH(bool, firing);
-    QFETCH(QPoint, heroAt);
-    QFETCH(QPoint, enemyAt);
-    QFETCH(int, hitPoints);
-    QFETCH(int, drawn);
-    QFETCH(int, hitPointsAfter);
-    QFETCH(int, scoreGained);
-    QFETCH(int, healthLost);
-    QFETCH(int, xAfter);
     MainWindow w;
-    w.startGame(level);
-    w.firing = firing;
-    w.heroDrawX = heroAt.x();
-    w.heroDrawY = heroAt.y() - (beamLineOf(w) - w.heroDrawY);
-    QCOMPARE(beamLineOf(w), heroAt.y());
-    const Enemy before = withPictures(w, smallEnemy(enemyAt.x(), enemyAt.y(), hitPoints));
+    w.startGame(pass.level);
+    w.firing = pass.firing;
+    w.heroDrawX = pass.heroAt.x();
+    w.heroDrawY = pass.heroAt.y() - (beamLineOf(w) - w.heroDrawY);
+    QCOMPARE(beamLineOf(w), pass.heroAt.y());
+    const Enemy before = withPictures(w, smallEnemy(pass.enemyAt.x(), pass.enemyAt.y(), pass.hitPoints));
     setWave(w, { before });
     const int health = w.health;
     RecordingProbe probe;
 
     const QImage scene = runPass(w);
 
-    QCOMPARE(scene, expectedScene(before, Drawn(drawn)));
-    QCOMPARE(w.enemies[0].hitPoints, hitPointsAfter);
-    QCOMPARE(w.enemies[0].alive, hitPointsAfter > 0);
-    QCOMPARE(w.score, scoreGained);
-    QCOMPARE(health - w.health, healthLost);
-    QCOMPARE(w.enemies[0].x, xAfter);
-    QCOMPARE(w.enemies[0].y, enemyAt.y());
-    const bool destroyed = hitPoints > 0 && hitPointsAfter == 0;
+    QCOMPARE(scene, expectedScene(before, pass.drawn));
+    QCOMPARE(w.enemies[0].hitPoints, pass.hitPointsAfter);
+    QCOMPARE(w.enemies[0].alive, pass.hitPointsAfter > 0);
+    QCOMPARE(w.score, pass.scoreGained);
+    QCOMPARE(health - w.health, pass.healthLost);
+    QCOMPARE(w.enemies[0].x, pass.xAfter);
+    QCOMPARE(w.enemies[0].y, pass.enemyAt.y());
+    const bool destroyed = pass.hitPoints > 0 && pass.hitPointsAfter == 0;
     QCOMPARE(probe.count(QStringLiteral("effect Vanish.wav")), destroyed ? 1 : 0);
+}
+}
+
+class EnemyPassTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void visibility_data();
+    void visibility();
+    void hitWindow_data();
+    void hitWindow();
+    void escapeCharge_data();
+    void escapeCharge();
+    void restingColumn_data();
+    void restingColumn();
+    void smallEnemyDiesInItsSecondHitFrame();
+    void beamHitsEveryEnemyOnItsLine();
+    void vanishSoundsFollowArrayOrder();
+    void emptyOrNegativeCountDoesNothing();
+};
+
+void EnemyPassTest::visibility_data()
+{
+    QTest::addColumn<bool>("firing");
+    QTest::addColumn<int>("enemyColumn");
+    QTest::addColumn<int>("drawn");
+
+    // clang-format off
+    QTest::newRow("drawn at 1023")    << false << 1023 << int(Normal);
+    QTest::newRow("hidden at 1024")   << true  << 1024 << int(NotDrawn);
+    QTest::newRow("hidden at -size")  << false << -32  << int(NotDrawn);
+    QTest::newRow("drawn at -size+1") << false << -31  << int(Normal);
+    // clang-format on
+}
+
+// A level-1 enemy is drawn while a column of it is on the scene; a hidden one
+// is not hit either.
+void EnemyPassTest::visibility()
+{
+    QFETCH(bool, firing);
+    QFETCH(int, enemyColumn);
+    QFETCH(int, drawn);
+    Pass pass = plainPass(1, enemyColumn);
+    pass.firing = firing;
+    pass.drawn = Drawn(drawn);
+    checkPass(pass);
+}
+
+void EnemyPassTest::hitWindow_data()
+{
+    QTest::addColumn<bool>("firing");
+    QTest::addColumn<QPoint>("heroAt");
+    QTest::addColumn<int>("enemyColumn");
+    QTest::addColumn<bool>("hit");
+
+    const QPoint heroLeft(0, 110);
+    // clang-format off
+    QTest::newRow("right edges tie: no hit")     << true  << heroLeft      << 68  << false;
+    QTest::newRow("right edge one further: hit") << true  << heroLeft      << 69  << true;
+    QTest::newRow("beam line 97 misses")         << true  << QPoint(0, 97)  << 500 << false;
+    QTest::newRow("beam line 98 hits")           << true  << QPoint(0, 98)  << 500 << true;
+    QTest::newRow("beam line 128 hits")          << true  << QPoint(0, 128) << 500 << true;
+    QTest::newRow("beam line 129 misses")        << true  << QPoint(0, 129) << 500 << false;
+    QTest::newRow("not firing: no hit")          << false << heroLeft      << 500 << false;
+    // clang-format on
+}
+
+// A level-3 beam hits an enemy of rows 100 to 131 whose right edge lies beyond
+// the hero's: one hit frame costs it 5 hit points and gains 5 points.
+void EnemyPassTest::hitWindow()
+{
+    QFETCH(bool, firing);
+    QFETCH(QPoint, heroAt);
+    QFETCH(int, enemyColumn);
+    QFETCH(bool, hit);
+    Pass pass = plainPass(3, enemyColumn);
+    pass.firing = firing;
+    pass.heroAt = heroAt;
+    if (hit) {
+        pass.drawn = Hit;
+        pass.hitPointsAfter = 5;
+        pass.scoreGained = 5;
+    }
+    checkPass(pass);
+}
+
+void EnemyPassTest::escapeCharge_data()
+{
+    QTest::addColumn<int>("enemyColumn");
+    QTest::addColumn<bool>("killedByTheBeam");
+    QTest::addColumn<int>("healthLost");
+
+    // The step a level-2 enemy moves by in a frame.
+    const int s2 = levelRow(2).scrollSpeed;
+    // clang-format off
+    QTest::newRow("escape charged at -scrollSpeed")      << -s2     << false << 1;
+    QTest::newRow("no escape at 0")                      << 0       << false << 0;
+    QTest::newRow("no escape at -scrollSpeed-1")         << -s2 - 1 << false << 0;
+    QTest::newRow("killed while escaping costs nothing") << -s2     << true  << 0;
+    // clang-format on
+}
+
+// A level-2 enemy costs one health in the one frame that starts it at minus
+// the scroll speed, unless the beam kills it there: the hero far left, firing
+// on its row, and the enemy one hit frame from its end.
+void EnemyPassTest::escapeCharge()
+{
+    QFETCH(int, enemyColumn);
+    QFETCH(bool, killedByTheBeam);
+    QFETCH(int, healthLost);
+    Pass pass = plainPass(2, enemyColumn);
+    pass.healthLost = healthLost;
+    if (killedByTheBeam) {
+        pass.firing = true;
+        pass.heroAt = QPoint(-200, 110);
+        pass.hitPoints = 5;
+        pass.drawn = Hit;
+        pass.hitPointsAfter = 0;
+        pass.scoreGained = 5;
+    }
+    checkPass(pass);
+}
+
+void EnemyPassTest::restingColumn_data()
+{
+    QTest::addColumn<bool>("firing");
+    QTest::addColumn<int>("enemyColumn");
+    QTest::addColumn<int>("hitPoints");
+    QTest::addColumn<int>("xAfter");
+
+    const int s2 = levelRow(2).scrollSpeed;
+    // clang-format off
+    QTest::newRow("dead enemy not drawn, still moves") << true  << 500  << 0  << 500 - s2;
+    QTest::newRow("moves at -199")                     << false << -199 << 10 << -199 - s2;
+    QTest::newRow("rests at -200")                     << false << -200 << 10 << -200;
+    // clang-format on
+}
+
+// A level-2 enemy moves left, dead or out of sight, until it rests at column
+// -200; none of these is drawn, and the dead one is not hit again.
+void EnemyPassTest::restingColumn()
+{
+    QFETCH(bool, firing);
+    QFETCH(int, enemyColumn);
+    QFETCH(int, hitPoints);
+    QFETCH(int, xAfter);
+    Pass pass = plainPass(2, enemyColumn);
+    pass.firing = firing;
+    pass.hitPoints = hitPoints;
+    pass.hitPointsAfter = hitPoints;
+    pass.drawn = NotDrawn;
+    pass.xAfter = xAfter;
+    checkPass(pass);
 }
 
 void EnemyPassTest::smallEnemyDiesInItsSecondHitFrame()

@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
+#include "healthbar.h"
 
 #include <QtTest>
 
 namespace {
 QImage transparentScene()
 {
-    QImage image(1024, 640, QImage::Format_ARGB32_Premultiplied);
+    QImage image(SceneWidth, SceneHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -29,9 +30,9 @@ QImage referenceBar(int fillWidth, const QColor &fill)
     return image;
 }
 
-// The bar's fill for a health of a full health. The ratio is taken in single
-// precision, so its last bit decides the last pixel and the last colour step;
-// green fades into yellow over the upper half and yellow into red over the lower.
+// The bar's fill for a health of a full health, by the game's colour rule. The
+// ratio is taken in single precision, so its last bit decides the last pixel
+// and the last colour step.
 struct Fill {
     int width;
     QColor colour;
@@ -43,8 +44,8 @@ Fill expectedFill(int health, int fullHealth)
     if (ratio <= 0)
         return { 0, QColor(0, 0, 0, 0) };
     const double r = ratio;
-    const QColor colour = r <= 0.5 ? QColor(255, int(r * 510.0), 0, 230) : QColor(int((1.0 - r) * 510.0), 255, 0, 230);
-    return { int(r * 400), colour };
+    const HealthBar::FillColour fill = HealthBar::fillColour(r);
+    return { int(r * 400), QColor(fill.red, fill.green, fill.blue, fill.alpha) };
 }
 }
 
@@ -86,7 +87,8 @@ void HealthBarTest::tellingValues_data()
     QTest::newRow("overdrawn") << -2 << 5 << 0 << QColor(0, 0, 0, 0);
 }
 
-// The expected fill at the values where single precision shows.
+// The colour rule and the fill width, pinned at the values where single
+// precision shows and on either side of the threshold.
 void HealthBarTest::tellingValues()
 {
     QFETCH(int, health);

@@ -1,17 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
+#include "keyrepeatfilter.h"
+#include "tick.h"
 
 #include <QKeyEvent>
+#include <QSet>
 #include <QtTest>
+
+#include <functional>
+#include <map>
 
 // A held key repeats as a release and a press with one time stamp, which the
 // toolkit does not always mark as a repeat. These tests send such events by
-// hand, with their stamps, and watch what the game makes of them.
+// hand, with their stamps, to the repeat filter alone and to the whole window,
+// on a clock of their own, and watch what the game makes of them.
 namespace {
-constexpr int TickMilliseconds = 40;
-// Long past any hold-back of a release: by then every release has acted.
-constexpr int SettleMilliseconds = 3 * TickMilliseconds;
+// Past every bound of the filter: nothing before such a pause pairs with what follows it.
+constexpr int PauseMilliseconds = 1000;
+static_assert(PauseMilliseconds > TickMilliseconds + KeyRepeatFilter::LateHalfMilliseconds);
+// Where the test clock starts; any moment will do.
+constexpr qint64 ClockStart = 5000;
 // A move timer asked about this long after its key's press has well under
 // half a tick left, unless something started it again.
 constexpr int RestartProbeMilliseconds = 30;
@@ -41,6 +50,26 @@ const KeyName *keyNamed(const QString &name)
     return nullptr;
 }
 
+char heldLetter(int key)
+{
+    for (const KeyName &k : keyNames) {
+        if (k.key == key)
+            return k.held;
+    }
+    return 0;
+}
+
+// The letters of the held keys in the order of the key table, or "-" when nothing is held.
+QString heldTrace(const QSet<char> &held)
+{
+    QString state;
+    for (const KeyName &k : keyNames) {
+        if (k.held && held.contains(k.held))
+            state += QLatin1Char(k.held);
+    }
+    return state.isEmpty() ? QStringLiteral("-") : state;
+}
+
 void sendStamped(MainWindow &w, QEvent::Type type, int key, ulong timestamp, bool autoRepeat)
 {
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -48,35 +77,147 @@ void sendStamped(MainWindow &w, QEvent::Type type, int key, ulong timestamp, boo
     QCoreApplication::sendEvent(&w, &event);
 }
 
-// What the keys hold: the letters of the running move timers and of firing,
-// or "-" when nothing is held.
-QString heldState(const MainWindow &w)
-{
-    QString state;
-    const std::pair<bool, char> held[] = {
-        { w.upTimer.isActive(), 'U' },
-        { w.downTimer.isActive(), 'D' },
-        { w.leftTimer.isActive(), 'L' },
-        { w.rightTimer.isActive(), 'R' },
-        { w.firing, 'S' },
-    };
-    for (const auto &[on, letter] : held) {
-        if (on)
-            state += QLatin1Char(letter);
-    }
-    return state.isEmpty() ? QStringLiteral("-") : state;
-}
+// Where a script's steps go: a repeat filter on a clock that moves only when
+// the script says so, and what holds the keys it reports.
+class Rig {
+public:
+    virtual ~Rig() = default;
+    virtual void send(QEvent::Type type, int key, ulong timestamp, bool autoRepeat) = 0;
+    virtual void startLevel() = 0;
+    virtual void loseFocus() = 0;
+    virtual QString held() const = 0;
+    virtual int fireSounds() const = 0;
 
-// Runs a script of steps, "press KEY STAMP", "release KEY STAMP" (with a "*"
-// after the verb for an event the toolkit marked as a repeat), or "wait", and
-// returns the held state after each step, separated by spaces.
-QString runScript(MainWindow &w, const QString &script)
+    // Time passes; a release held back long enough acts.
+    void pass(int milliseconds)
+    {
+        now += milliseconds;
+        filter().actIfDue();
+    }
+
+protected:
+    virtual KeyRepeatFilter &filter() = 0;
+    void useTestClock()
+    {
+        filter().setClock([this] { return now; });
+    }
+
+private:
+    qint64 now = ClockStart;
+};
+
+// The filter alone, with what the window does with its verdicts written out
+// small: a level start lets go of the fire key, a loss of the focus of every key.
+class FilterRig : public Rig {
+public:
+    FilterRig()
+    {
+        useTestClock();
+        QObject::connect(&keyFilter, &KeyRepeatFilter::keyHeld, [this](int key, bool pressedAnew) {
+            if (const char letter = heldLetter(key))
+                heldKeys.insert(letter);
+            if (key == Qt::Key_Space && pressedAnew)
+                ++sounds;
+        });
+        QObject::connect(&keyFilter, &KeyRepeatFilter::keyLetGo, [this](int key) { heldKeys.remove(heldLetter(key)); });
+    }
+    void send(QEvent::Type type, int key, ulong timestamp, bool autoRepeat) override
+    {
+        if (type == QEvent::KeyPress)
+            keyFilter.press(key, timestamp, autoRepeat);
+        else
+            keyFilter.release(key, timestamp, autoRepeat);
+    }
+    void startLevel() override
+    {
+        keyFilter.forgetRelease();
+        heldKeys.remove('S');
+    }
+    void loseFocus() override
+    {
+        keyFilter.forgetRelease();
+        heldKeys.clear();
+    }
+    QString held() const override { return heldTrace(heldKeys); }
+    int fireSounds() const override { return sounds; }
+
+protected:
+    KeyRepeatFilter &filter() override { return keyFilter; }
+
+private:
+    KeyRepeatFilter keyFilter;
+    QSet<char> heldKeys;
+    int sounds = 0;
+};
+
+// The whole window in level 1: its move timers and firing show what is held,
+// and the fire sounds are heard.
+class WindowRig : public Rig {
+public:
+    WindowRig()
+    {
+        ::startLevel(window, 1);
+        useTestClock();
+    }
+    void send(QEvent::Type type, int key, ulong timestamp, bool autoRepeat) override
+    {
+        sendStamped(window, type, key, timestamp, autoRepeat);
+    }
+    void startLevel() override
+    {
+        window.levelChaining = true;
+        window.startGame(1);
+    }
+    void loseFocus() override
+    {
+        QEvent deactivated(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&window, &deactivated);
+    }
+    QString held() const override
+    {
+        QSet<char> heldKeys;
+        const std::pair<bool, char> held[] = {
+            { window.upTimer.isActive(), 'U' },
+            { window.downTimer.isActive(), 'D' },
+            { window.leftTimer.isActive(), 'L' },
+            { window.rightTimer.isActive(), 'R' },
+            { window.firing, 'S' },
+        };
+        for (const auto &[on, letter] : held) {
+            if (on)
+                heldKeys.insert(letter);
+        }
+        return heldTrace(heldKeys);
+    }
+    int fireSounds() const override { return probe.count(QStringLiteral("effect Love.wav")); }
+
+protected:
+    KeyRepeatFilter &filter() override { return window.keyRepeat; }
+
+private:
+    MainWindow window;
+    RecordingProbe probe;
+};
+
+// Runs a script of steps: "press KEY STAMP", "release KEY STAMP" (with a "*"
+// after the verb for an event the toolkit marked as a repeat), "wait" (a
+// tick passes), "pause" (long past every bound), "start" (a level start) or
+// "unfocus" (the window loses the focus), and returns the held state after
+// each step, separated by spaces.
+QString runScript(Rig &rig, const QString &script)
 {
+    const std::map<QString, std::function<void()>> plainSteps = {
+        { QStringLiteral("wait"), [&rig] { rig.pass(TickMilliseconds); } },
+        { QStringLiteral("pause"), [&rig] { rig.pass(PauseMilliseconds); } },
+        { QStringLiteral("start"), [&rig] { rig.startLevel(); } },
+        { QStringLiteral("unfocus"), [&rig] { rig.loseFocus(); } },
+    };
     QStringList trace;
     for (const QString &step : script.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList words = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words == QStringList { QStringLiteral("wait") }) {
-            QTest::qWait(SettleMilliseconds);
+        const auto plain = words.size() == 1 ? plainSteps.find(words.first()) : plainSteps.end();
+        if (plain != plainSteps.end()) {
+            plain->second();
         } else {
             const QString verb = words.value(0);
             const KeyName *key = keyNamed(words.value(1));
@@ -88,10 +229,10 @@ QString runScript(MainWindow &w, const QString &script)
             const QString kind = autoRepeat ? verb.chopped(1) : verb;
             if (kind != QLatin1String("press") && kind != QLatin1String("release"))
                 return QStringLiteral("bad step: ") + step;
-            sendStamped(w, kind == QLatin1String("press") ? QEvent::KeyPress : QEvent::KeyRelease, key->key, timestamp,
+            rig.send(kind == QLatin1String("press") ? QEvent::KeyPress : QEvent::KeyRelease, key->key, timestamp,
                 autoRepeat);
         }
-        trace << heldState(w);
+        trace << rig.held();
     }
     return trace.join(QLatin1Char(' '));
 }
@@ -109,26 +250,52 @@ QTimer &moveTimerOf(MainWindow &w, int key)
         return w.rightTimer;
     }
 }
+
+// The filter on a clock set by hand, with the verdicts it gave.
+struct FilterOnTestClock {
+    FilterOnTestClock()
+    {
+        filter.setClock([this] { return now; });
+        QObject::connect(&filter, &KeyRepeatFilter::keyHeld, [this](int, bool pressedAnew) {
+            verdicts << (pressedAnew ? QStringLiteral("pressed") : QStringLiteral("held again"));
+        });
+        QObject::connect(&filter, &KeyRepeatFilter::keyLetGo, [this](int) { verdicts << QStringLiteral("let go"); });
+    }
+    KeyRepeatFilter filter;
+    qint64 now = ClockStart;
+    QStringList verdicts;
+};
 }
 
 class KeyPairingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void heldKeys_data();
-    void heldKeys();
+    void filterFollowsScripts_data();
+    void filterFollowsScripts();
+    void windowFollowsScripts_data();
+    void windowFollowsScripts();
+    void lateHalfCountsWithinItsBound_data();
+    void lateHalfCountsWithinItsBound();
+    void realReleaseLetsGoWithinOneTick();
+    void realReleaseStopsTheHeroAndTheBeamByTheNextTick_data();
+    void realReleaseStopsTheHeroAndTheBeamByTheNextTick();
     void pairedRepeatKeepsTheMoveTick_data();
     void pairedRepeatKeepsTheMoveTick();
+
+private:
+    static void addScripts();
+    static void followScript(Rig &rig);
 };
 
-void KeyPairingTest::heldKeys_data()
+void KeyPairingTest::addScripts()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("trace");
     QTest::addColumn<int>("fireSounds");
 
     // The same cases for every key of the game: K stands for the key, k for its
-    // letter in the trace; a press of Space plays the fire sound.
+    // letter in the trace; a real press of Space plays the fire sound.
     struct Case {
         const char *name;
         const char *script;
@@ -162,6 +329,37 @@ void KeyPairingTest::heldKeys_data()
         { "released twice, the first time for real",
           "press K 100, release K 300, press K 400, release K 760, press K 760, release K 900, wait",
           "k k k k k k -", 2 },
+        // A late half counts only for a while after its release acted.
+        { "press at a release's stamp long after it acted",
+          "press K 100, release K 500, wait, pause, press K 500, wait",
+          "k k - - k k", 2 },
+        // A press marked as a repeat never starts anything, even as a late half.
+        { "marked press after its release acted",
+          "press K 100, release K 500, wait, press* K 500, wait",
+          "k k - - -", 1 },
+        { "marked press with nothing held",
+          "press* K 100, wait",
+          "- -", 0 },
+        { "marked press completing a held-back release",
+          "press K 100, release K 500, press* K 500, wait",
+          "k k k k", 1 },
+        // A level start and a loss of the focus forget the last release.
+        { "press at a release's stamp after a level start",
+          "press K 100, release K 500, wait, start, press K 500, wait",
+          "k k - - k k", 2 },
+        { "press at a release's stamp after a loss of the focus",
+          "press K 100, release K 500, wait, unfocus, press K 500, wait",
+          "k k - - k k", 2 },
+        { "repeat pair after a loss of the focus",
+          "press K 100, unfocus, release K 500, press K 500, wait",
+          "k - - - -", 1 },
+        { "loss of the focus between the halves of a repeat",
+          "press K 100, release K 500, unfocus, press K 500, wait",
+          "k k - - -", 1 },
+        // Events without a time stamp never pair.
+        { "release and press without stamps",
+          "press K 0, release K 0, press K 0, wait",
+          "k - k k", 2 },
     };
     // clang-format on
     for (const KeyName &key : keyNames) {
@@ -202,21 +400,124 @@ void KeyPairingTest::heldKeys_data()
     QTest::newRow("Space tapped twice at different stamps")
         << "press Space 100, release Space 120, press Space 200, release Space 220, wait"
         << "S S S S -" << 2;
+    // A level start lets go of the fire key but not of the arrows, and the
+    // repeats of a key held through it change neither.
+    QTest::newRow("Space held through a level start")
+        << "press Space 100, start, release Space 500, press Space 500, wait"
+        << "S - - - -" << 1;
+    QTest::newRow("Right held through a level start")
+        << "press Right 100, start, release Right 500, press Right 500, wait"
+        << "R R R R R" << 0;
+    QTest::newRow("Space held, a level start between the halves of a repeat")
+        << "press Space 100, release Space 500, start, press Space 500, wait"
+        << "S S - - -" << 1;
+    QTest::newRow("Right held, a level start between the halves of a repeat")
+        << "press Right 100, release Right 500, start, press Right 500, wait"
+        << "R R R R R" << 0;
+    QTest::newRow("Space let go just before a level start") << "press Space 100, release Space 500, start, wait"
+                                                            << "S S - -" << 1;
+    QTest::newRow("Right let go just before a level start") << "press Right 100, release Right 500, start, wait"
+                                                            << "R R R -" << 0;
 }
 
 // Every real press acts, every real release acts by itself within a moment,
 // and the two halves of a repeat change nothing: the beam and the move timers
 // stay on through them and no further fire sound plays.
-void KeyPairingTest::heldKeys()
+void KeyPairingTest::followScript(Rig &rig)
 {
     QFETCH(QString, script);
     QFETCH(QString, trace);
     QFETCH(int, fireSounds);
+    QCOMPARE(runScript(rig, script), trace);
+    QCOMPARE(rig.fireSounds(), fireSounds);
+}
+
+void KeyPairingTest::filterFollowsScripts_data() { addScripts(); }
+
+void KeyPairingTest::filterFollowsScripts()
+{
+    FilterRig rig;
+    followScript(rig);
+}
+
+void KeyPairingTest::windowFollowsScripts_data() { addScripts(); }
+
+void KeyPairingTest::windowFollowsScripts()
+{
+    WindowRig rig;
+    followScript(rig);
+}
+
+void KeyPairingTest::lateHalfCountsWithinItsBound_data()
+{
+    QTest::addColumn<int>("sinceActed");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("at once") << 0 << "held again";
+    QTest::newRow("at the bound") << int(KeyRepeatFilter::LateHalfMilliseconds) << "held again";
+    QTest::newRow("just past the bound") << KeyRepeatFilter::LateHalfMilliseconds + 1 << "pressed";
+}
+
+// The other half of a repeat may come after its release acted; for a while it
+// takes the key up again, without a new press, and after that it is a press.
+void KeyPairingTest::lateHalfCountsWithinItsBound()
+{
+    QFETCH(int, sinceActed);
+    QFETCH(QString, verdict);
+    FilterOnTestClock rig;
+    rig.filter.press(Qt::Key_Space, 100, false);
+    rig.filter.release(Qt::Key_Space, 500, false);
+    rig.now += TickMilliseconds;
+    rig.filter.actIfDue();
+    QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Acted);
+    rig.now += sinceActed;
+    rig.filter.press(Qt::Key_Space, 500, false);
+    QCOMPARE(rig.verdicts, QStringList({ QStringLiteral("pressed"), QStringLiteral("let go"), verdict }));
+    QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::None);
+}
+
+// A release that no press follows must act before the next tick, or the hero
+// makes one step too many and the beam shows one frame too long.
+void KeyPairingTest::realReleaseLetsGoWithinOneTick()
+{
+    FilterOnTestClock rig;
+    rig.filter.press(Qt::Key_Right, 100, false);
+    rig.filter.release(Qt::Key_Right, 500, false);
+    rig.filter.actIfDue();
+    QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Waiting);
+    rig.now += TickMilliseconds - 1;
+    rig.filter.actIfDue();
+    QCOMPARE(rig.verdicts, QStringList({ QStringLiteral("pressed"), QStringLiteral("let go") }));
+    QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Acted);
+}
+
+void KeyPairingTest::realReleaseStopsTheHeroAndTheBeamByTheNextTick_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Right") << int(Qt::Key_Right);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The same in the window, with its own timer waking the filter: on a clock
+// that stands a millisecond short of the next tick, the release has acted by
+// the time the event loop has run the hold-back out, and the next tick moves
+// nothing and shows no beam.
+void KeyPairingTest::realReleaseStopsTheHeroAndTheBeamByTheNextTick()
+{
+    QFETCH(int, key);
     MainWindow w;
-    startLevel(w, 1);
-    RecordingProbe probe;
-    QCOMPARE(runScript(w, script), trace);
-    QCOMPARE(probe.count(QStringLiteral("effect Love.wav")), fireSounds);
+    startLevel(w, 2);
+    qint64 now = ClockStart;
+    w.keyRepeat.setClock([&now] { return now; });
+    sendStamped(w, QEvent::KeyPress, key, 100, false);
+    sendStamped(w, QEvent::KeyRelease, key, 500, false);
+    QVERIFY(w.rightTimer.isActive() || w.firing);
+    now += TickMilliseconds - 1;
+    QTRY_VERIFY(w.keyRepeat.phase() != KeyRepeatFilter::Phase::Waiting);
+    QVERIFY(!w.rightTimer.isActive());
+    QVERIFY(!w.firing);
+    const int x = w.heroX;
+    tick(w);
+    QCOMPARE(w.heroX, x);
 }
 
 void KeyPairingTest::pairedRepeatKeepsTheMoveTick_data()

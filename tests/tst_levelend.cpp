@@ -80,9 +80,10 @@ void LevelEndTest::campaignDecision_data()
         QTest::newRow(qPrintable(QStringLiteral("level %1, health used up").arg(level))) << level << 0 << 20000 << 0;
     QTest::newRow("level 1 -> 2") << 1 << 1 << 0 << 2;
     QTest::newRow("level 2 -> 3") << 2 << 3 << 0 << 3;
-    QTest::newRow("night level at the threshold -> credits") << NightLevel << 5 << FinalLevelScoreThreshold << 0;
-    QTest::newRow("night level above the threshold -> final")
-        << NightLevel << 5 << FinalLevelScoreThreshold + 1 << FinalLevel;
+    // The game's rule in its own numbers, not the constant's: a level-3 score
+    // above 10000 opens level 4.
+    QTest::newRow("level 3 with 10000 -> credits") << 3 << 5 << 10000 << 0;
+    QTest::newRow("level 3 with 10001 -> 4") << 3 << 5 << 10001 << 4;
     QTest::newRow("level 4 -> credits") << 4 << 100 << 30000 << 0;
 }
 

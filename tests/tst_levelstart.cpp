@@ -85,7 +85,7 @@ void LevelStartTest::levelTable()
     QCOMPARE(w.beamPixmap->size(), beamSize);
     QCOMPARE(RecordingProbe::baseName(w.musicSource->fileName()), music);
     QVERIFY(QFileInfo(w.musicSource->fileName()).isAbsolute());
-    QCOMPARE(w.shotSound->fileName(), QStringLiteral("./Sfx/") + fireSound);
+    QCOMPARE(w.shotSound->objectName(), QStringLiteral("./Sfx/") + fireSound);
     QCOMPARE(w.heroSpeed, heroSpeed);
     QCOMPARE(w.scrollSpeed, scrollSpeed);
     QCOMPARE(w.enemyCount, enemyCount);

@@ -1,12 +1,32 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
+#include "scratchfiles.h"
+#include "soundfiles.h"
 
 #include <QSound>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 #include <phonon/MediaObject>
 
 namespace {
+// A cut-off copy keeps this much of the file's start: its header promises more.
+constexpr int CutOffBytes = 1000;
+
+// One enemy, on the beam and one hit from its end, destroyed by the next frame.
+void destroyOneEnemy(MainWindow &w)
+{
+    Enemy &enemy = w.enemies[0];
+    enemy.x = 800;
+    enemy.y = beamLineOf(w) - 10;
+    enemy.hitPoints = 5;
+    enemy.alive = true;
+    w.enemyCount = 1;
+    w.firing = true;
+    w.redraw();
+}
+
 // Also notes, at each request, which track the music player holds and in what state.
 class PlayerWatch : public RecordingProbe {
 public:
@@ -43,6 +63,8 @@ private slots:
     void levelStartWhileATrackPlays();
     void effectPlayerIsAskedToPlay_data();
     void effectPlayerIsAskedToPlay();
+    void effectsPlayFromTheirSnapshot_data();
+    void effectsPlayFromTheirSnapshot();
 };
 
 void SoundTest::eachLevelStartPlaysItsTrack_data()
@@ -74,7 +96,7 @@ void SoundTest::eachLevelStartPlaysItsTrack()
     QCOMPARE(probe.events.first(), QStringLiteral("music ") + track);
     QCOMPARE(probe.events.last(), QStringLiteral("play"));
     QCOMPARE(RecordingProbe::baseName(w.mediaObject->currentSource().fileName()), track);
-    QCOMPARE(RecordingProbe::baseName(w.shotSound->fileName()), fireSound);
+    QCOMPARE(RecordingProbe::baseName(w.shotSound->objectName()), fireSound);
     pressKey(w, Qt::Key_Space);
     QCOMPARE(probe.events.last(), QStringLiteral("effect ") + fireSound);
 }
@@ -126,7 +148,7 @@ void SoundTest::theVanishSoundIsMadeOnce()
 {
     MainWindow w;
     const QSound *vanish = w.vanishSound;
-    QCOMPARE(vanish->fileName(), QStringLiteral("./Sfx/Vanish.wav"));
+    QCOMPARE(vanish->objectName(), QStringLiteral("./Sfx/Vanish.wav"));
     w.startGame(1);
     w.levelChaining = true;
     w.startGame(2);
@@ -220,21 +242,63 @@ void SoundTest::effectPlayerIsAskedToPlay()
     QVERIFY(played->isFinished());
     QVERIFY(other->isFinished());
     if (vanish) {
-        // One enemy, on the beam and one hit from its end.
-        Enemy &enemy = w.enemies[0];
-        enemy.x = 800;
-        enemy.y = beamLineOf(w) - 10;
-        enemy.hitPoints = 5;
-        enemy.alive = true;
-        w.enemyCount = 1;
-        w.firing = true;
-        w.redraw();
+        destroyOneEnemy(w);
         QVERIFY(!w.enemies[0].alive);
     } else {
         pressKey(w, Qt::Key_Space);
     }
     QVERIFY(!played->isFinished());
     QVERIFY(other->isFinished());
+}
+
+void SoundTest::effectsPlayFromTheirSnapshot_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("fire sound") << "Love.wav";
+    QTest::newRow("vanish sound") << "Vanish.wav";
+}
+
+// An effect plays from the game's own copy of its file, taken when the sound
+// is made: a file in ./Sfx/ cut short afterwards, as a copy over it leaves it
+// for a moment, changes nothing of the sound that is already made, and the
+// copy goes with the sound. The next sound made takes the file as it is then.
+void SoundTest::effectsPlayFromTheirSnapshot()
+{
+    QFETCH(QString, file);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("Sfx")));
+    const QString original = QStringLiteral("Sfx/") + file;
+    const QByteArray whole = contentsOf(original);
+    QVERIFY(!whole.isEmpty());
+    QVERIFY(writeFile(scratch.filePath(original), whole));
+    WorkingDirectory inScratch(scratch.path());
+    QVERIFY(inScratch.changed);
+
+    auto w = std::make_unique<MainWindow>();
+    w->startGame(1);
+    const bool vanish = file == QLatin1String("Vanish.wav");
+    const QSound *sound = vanish ? w->vanishSound : w->shotSound;
+    const QString played = sound->fileName();
+    QCOMPARE(QFileInfo(played).absolutePath(), QFileInfo(SoundFiles::snapshotFolder()).absoluteFilePath());
+    QCOMPARE(contentsOf(played), whole);
+
+    QVERIFY(writeFile(original, whole.left(CutOffBytes)));
+    RecordingProbe probe;
+    if (vanish)
+        destroyOneEnemy(*w);
+    else
+        pressKey(*w, Qt::Key_Space);
+    QCOMPARE(probe.events, QStringList { QStringLiteral("effect ") + file });
+    QVERIFY(!sound->isFinished());
+    QCOMPARE(sound->fileName(), played);
+    QCOMPARE(contentsOf(played), whole);
+
+    w.reset();
+    QVERIFY(!QFileInfo::exists(played));
+    MainWindow next;
+    next.startGame(1);
+    QVERIFY((vanish ? next.vanishSound : next.shotSound)->fileName().isEmpty());
 }
 
 QTEST_MAIN(SoundTest)

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Plays a few seconds of the real game under one sound fault, then closes it.
 
-The game must keep painting frames with its HUD, and leave with exit code 0
-soon after its window is closed, however its sounds are broken: the Sfx folder
+The game must keep painting frames with its HUD, and leave by itself with exit
+code 0 and no sanitizer report soon after its window is closed, however its sounds are broken: the Sfx folder
 gone, the level's sound files missing, empty, cut short or not sound at all, no
 audio server, or no Phonon back end.
 
@@ -22,7 +22,7 @@ from harness.artefacts import Artefacts
 from harness.game import Game, built_game, play_folder
 from harness.levels import level as level_row
 from harness.readers import outline_faults, project_root
-from harness.session import Session
+from harness.private_session import Session
 
 PLAY_SECONDS = 3.0
 FRAME_SHOTS = 3
@@ -56,8 +56,8 @@ DAMAGES = {
 
 
 def scene_differs(scene, other):
-    return any(scene.pixel(x, y) != other.pixel(x, y)
-               for y in range(0, scene.height, COMPARE_STEP) for x in range(0, scene.width, COMPARE_STEP))
+    grid = (slice(None, None, COMPARE_STEP), slice(None, None, COMPARE_STEP))
+    return bool((scene.pixels[grid] != other.pixels[grid]).any())
 
 
 class Run:
@@ -120,9 +120,8 @@ class Run:
         window.key_up("space")
 
     def close(self):
-        code, seconds = self.game.close()
-        if code != 0:
-            raise AssertionError("the game ended with exit code %d" % code)
+        _, seconds = self.game.close()
+        self.game.assert_clean_exit()
         cores = glob.glob(os.path.join(self.game.cwd, "core*"))
         if cores:
             raise AssertionError("the game left a core dump: %s" % ", ".join(cores))

@@ -24,13 +24,12 @@ import sys
 import time
 
 from harness.artefacts import Artefacts
-from harness.game import Game, built_game, play_folder
+from harness.game import Game, built_game, play_folder, tick_seconds
 from harness.levels import level
 from harness.readers import outline_faults, picture, project_root, shown_level
-from harness.session import Session
+from harness.private_session import Session
 
 LEVEL = 1
-FRAME_SECONDS = 0.040
 # Shared by every level, so not in the level table.
 VANISH_SOUND = "Vanish.wav"
 ROLES = ("effect", "track")
@@ -169,9 +168,8 @@ class Play:
             frames = ((offsets[1] - offsets[0]) % scenery.width) 
             memory = game.program.memory_kib()["VmHWM"]
             held = self.special_files_held(game.program.open_files())
-            code, seconds = game.close()
-            if code != 0:
-                raise AssertionError("%s: the game ended with exit code %d" % (self.name, code))
+            _, seconds = game.close()
+            game.assert_clean_exit()
         return {"frames": frames, "seconds": last_at - first_at, "VmHWM": memory, "held": held, "exit": seconds}
 
     def special_files_held(self, open_files):
@@ -201,7 +199,7 @@ def main():
     whole, damaged = seen["whole"], seen["damaged"]
     problems = []
     for name, run in seen.items():
-        least_frames = LEAST_FRAME_SHARE * run["seconds"] / FRAME_SECONDS
+        least_frames = LEAST_FRAME_SHARE * run["seconds"] / tick_seconds()
         if run["frames"] < least_frames:
             problems.append("%d frames in the %s run, fewer than %.0f" % (run["frames"], name, least_frames))
     if damaged["VmHWM"] > whole["VmHWM"] + MEMORY_SLACK_KIB:

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
+#include "scratchfiles.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -94,12 +95,6 @@ constexpr quint16 BitsPerSample = 16;
 
 QString projectSfx() { return QDir::current().absoluteFilePath(QStringLiteral("Sfx")); }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray wavHeader(qint64 fileBytes)
 {
     const quint16 frameBytes = Channels * BitsPerSample / 8;
@@ -189,22 +184,6 @@ bool canStillRead(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly);
 }
-
-// Runs the test inside another working directory, where ./Sfx/ is whatever
-// the test made of it, and goes back to the project afterwards.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const QString &path)
-        : previous(QDir::currentPath())
-    {
-        changed = QDir::setCurrent(path);
-    }
-    ~WorkingDirectory() { QDir::setCurrent(previous); }
-    bool changed = false;
-
-private:
-    QString previous;
-};
 
 int framesSince(const MainWindow &w, int goalAtStart) { return (goalAtStart - w.goal) / w.scrollSpeed; }
 }

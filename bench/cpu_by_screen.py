@@ -5,14 +5,14 @@
 level 1 (started by a real click), idle on the credits the player reaches by losing,
 and the peak resident memory of the whole session.
 
-    bench/session.py BUILD_DIR [SCREENSHOT_DIR]"""
+    bench/cpu_by_screen.py BUILD_DIR [SCREENSHOT_DIR]"""
 
 import os
 import sys
 import tempfile
 import time
 
-from benchsession import bench_session, cpu_text, usage
+from benchsupport import bench_session, cpu_text, usage
 from harness.artefacts import Artefacts
 from harness.game import Game
 from harness.readers import picture, share_like_picture

@@ -14,7 +14,7 @@ PROJECT_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, PROJECT_ROOT)
 os.environ.setdefault("AEROLUME_ROOT", PROJECT_ROOT)
 
-from harness.session import Session  # noqa: E402  (needs the path above)
+from harness.private_session import Session  # noqa: E402  (needs the path above)
 
 
 @contextlib.contextmanager
