@@ -3,8 +3,8 @@
 #include "mainwindow.h"
 #include "scratchfiles.h"
 #include "soundfiles.h"
+#include "wavfiles.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -17,57 +17,10 @@
 #include <unistd.h>
 
 namespace {
-constexpr quint16 PcmFormat = 1;
-constexpr quint16 Channels = 1;
-constexpr quint32 SampleRate = 8000;
-constexpr quint16 BitsPerSample = 16;
-constexpr int PcmFormatBytes = 16;
-constexpr int RiffHeaderBytes = 12;
-constexpr int WavHeaderBytes = 44;
-const QByteArray Samples(200, '\x10');
+using namespace WavFile;
+
 // Reading a whole effect takes milliseconds; waiting for a FIFO's writer lasts for ever.
 constexpr int SnapshotReturnSeconds = 5;
-
-QByteArray littleEndian(quint32 value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out << value;
-    return bytes;
-}
-
-enum class Pad { Kept, Missing };
-
-// A chunk as RIFF lays it out: id, size, body and, after an odd body, one pad byte.
-QByteArray chunk(const char *id, const QByteArray &body, Pad pad = Pad::Kept)
-{
-    QByteArray bytes = QByteArray(id, 4) + littleEndian(quint32(body.size())) + body;
-    if (body.size() % 2 && pad == Pad::Kept)
-        bytes += '\0';
-    return bytes;
-}
-
-// 16-bit mono PCM, with zeros after the fields when the chunk is made longer.
-QByteArray format(int bytes = PcmFormatBytes)
-{
-    QByteArray body;
-    QDataStream out(&body, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint16 frameBytes = Channels * BitsPerSample / 8;
-    out << PcmFormat << Channels << SampleRate << quint32(SampleRate * frameBytes) << frameBytes << BitsPerSample;
-    body.resize(bytes);
-    return chunk("fmt ", body);
-}
-
-QByteArray data(const QByteArray &samples = Samples, Pad pad = Pad::Kept) { return chunk("data", samples, pad); }
-
-QByteArray riff(const QByteArray &chunks)
-{
-    return QByteArray("RIFF") + littleEndian(quint32(4 + chunks.size())) + QByteArray("WAVE") + chunks;
-}
-
-QByteArray wholeWav() { return riff(format() + data()); }
 
 // An odd chunk whose pad byte and the next chunk's id read "data" one byte
 // early, with a size, 1279, far past the end of the file; read by the RIFF
@@ -78,16 +31,6 @@ QByteArray padStartingADataHeader()
     QByteArray chunks = format() + QByteArray("LIST") + littleEndian(7) + QByteArray("INFOabc") + padThenFakeId;
     chunks += littleEndian(4) + QByteArray(4, '\0') + data();
     return riff(chunks);
-}
-
-// A WAV file of the given size whose headers are in order and whose data,
-// zeros, the file system need not store.
-bool writeWavOfSize(const QString &path, qint64 bytes)
-{
-    QByteArray header = riff(format() + QByteArray("data") + littleEndian(quint32(bytes - WavHeaderBytes)));
-    header.replace(4, 4, littleEndian(quint32(bytes - 8)));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(header) == WavHeaderBytes && file.resize(bytes);
 }
 
 // Opening a FIFO for reading waits for a writer; a reader stuck there is let
@@ -124,7 +67,7 @@ bool make(Kind kind, const QString &path)
     const QString aside = path + QStringLiteral(".whole");
     switch (kind) {
     case Kind::Whole:
-        return writeFile(path, wholeWav());
+        return writeFile(path, whole());
     case Kind::Missing:
         return true;
     case Kind::Folder:
@@ -132,7 +75,7 @@ bool make(Kind kind, const QString &path)
     case Kind::Fifo:
         return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     case Kind::LinkToWhole:
-        return writeFile(aside, wholeWav()) && QFile::link(aside, path);
+        return writeFile(aside, whole()) && QFile::link(aside, path);
     case Kind::DanglingLink:
         return QFile::link(path + QStringLiteral(".gone"), path);
     case Kind::LinkToDevZero:
@@ -187,7 +130,7 @@ void SoundFilesTest::wavCheck_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("complete");
-    QTest::newRow("format, then data") << wholeWav() << true;
+    QTest::newRow("format, then data") << whole() << true;
     QTest::newRow("no format") << riff(data()) << false;
     QTest::newRow("data before the format") << riff(data() + format()) << false;
     QTest::newRow("format shorter than PCM's") << riff(format(PcmFormatBytes - 2) + data()) << false;
@@ -201,15 +144,15 @@ void SoundFilesTest::wavCheck_data()
     QTest::newRow("odd data, pad byte missing at the end")
         << riff(format() + data(Samples + '\x10', Pad::Missing)) << true;
     QTest::newRow("odd data with its pad byte") << riff(format() + data(Samples + '\x10')) << true;
-    QTest::newRow("data cut short") << wholeWav().chopped(1) << false;
+    QTest::newRow("data cut short") << whole().chopped(1) << false;
     QTest::newRow("chunk before the data runs past the end")
         << riff(format() + QByteArray("LIST") + littleEndian(1000) + data()) << false;
     QTest::newRow("ends inside a chunk header") << riff(format()) + QByteArray("data") << false;
     QTest::newRow("no data at all") << riff(format()) << false;
-    QTest::newRow("JUNK instead of RIFF") << wholeWav().replace(0, 4, "JUNK") << false;
-    QTest::newRow("RIFF of AVI, not WAVE") << wholeWav().replace(8, 4, "AVI ") << false;
-    QTest::newRow("RIFF header only") << wholeWav().left(RiffHeaderBytes) << false;
-    QTest::newRow("cut inside the RIFF header") << wholeWav().left(RiffHeaderBytes - 1) << false;
+    QTest::newRow("JUNK instead of RIFF") << whole().replace(0, 4, "JUNK") << false;
+    QTest::newRow("RIFF of AVI, not WAVE") << whole().replace(8, 4, "AVI ") << false;
+    QTest::newRow("RIFF header only") << whole().left(RiffHeaderBytes) << false;
+    QTest::newRow("cut inside the RIFF header") << whole().left(RiffHeaderBytes - 1) << false;
     QTest::newRow("empty") << QByteArray() << false;
 }
 
@@ -252,7 +195,7 @@ void SoundFilesTest::effectSnapshot()
     const QString copy = snapshot->fileName();
     QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(SoundFiles::snapshotFolder()).absoluteFilePath());
     QVERIFY(QFileInfo(copy).fileName().startsWith(QLatin1String("Love-")));
-    QCOMPARE(contentsOf(copy), wholeWav());
+    QCOMPARE(contentsOf(copy), whole());
     snapshot.reset();
     QVERIFY(!QFileInfo::exists(copy));
 }
@@ -273,7 +216,7 @@ void SoundFilesTest::effectSizeLimit()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("Vanish.wav"));
-    QVERIFY(writeWavOfSize(path, bytes));
+    QVERIFY(writeOfSize(path, bytes));
     std::unique_ptr<QTemporaryFile> snapshot(SoundFiles::takeSnapshot(path));
     QCOMPARE(bool(snapshot), taken);
 }

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
 #include "scratchfiles.h"
+#include "wavfiles.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,29 +87,8 @@ const DamageKind damageKinds[] = {
 // A WAV file whose headers are all in order and whose data, zeros, takes
 // 3 GiB that the file system does not store.
 constexpr qint64 SparseFileBytes = Q_INT64_C(3) << 30;
-constexpr int WavHeaderBytes = 44;
-constexpr quint16 PcmFormat = 1;
-constexpr quint16 Channels = 2;
-constexpr quint32 SampleRate = 44100;
-constexpr quint16 BitsPerSample = 16;
 
 QString projectSfx() { return QDir::current().absoluteFilePath(QStringLiteral("Sfx")); }
-
-QByteArray wavHeader(qint64 fileBytes)
-{
-    const quint16 frameBytes = Channels * BitsPerSample / 8;
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(fileBytes - 8);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << PcmFormat << Channels << SampleRate << quint32(SampleRate * frameBytes) << frameBytes
-        << BitsPerSample;
-    out.writeRawData("data", 4);
-    out << quint32(fileBytes - WavHeaderBytes);
-    return header;
-}
 
 QByteArray damagedBytes(const QString &original, Damage damage)
 {
@@ -134,13 +113,6 @@ QByteArray damagedBytes(const QString &original, Damage damage)
     }
 }
 
-bool writeSparseWav(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(wavHeader(SparseFileBytes)) == WavHeaderBytes
-        && file.resize(SparseFileBytes);
-}
-
 // Puts the damaged version of `from` at `to`.
 bool damage(const QString &from, const QString &to, Damage how)
 {
@@ -156,7 +128,7 @@ bool damage(const QString &from, const QString &to, Damage how)
     case Damage::LinkToDevZero:
         return QFile::link(QStringLiteral("/dev/zero"), to);
     case Damage::Sparse:
-        return writeSparseWav(to);
+        return WavFile::writeOfSize(to, SparseFileBytes);
     case Damage::DanglingLink:
         return QFile::link(to + QStringLiteral(".gone"), to);
     default:
