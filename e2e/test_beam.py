@@ -7,7 +7,7 @@ import unittest
 
 from harness.artefacts import Artefacts
 from harness.game import GameSession
-from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE
+from harness.geometry import SCENE_IN_WINDOW, scene_size
 from harness.process import sleep_until
 from harness.readers import beam_line_rows, hero_edges, line_beam_columns, line_beam_faults, scene_of
 
@@ -15,7 +15,7 @@ LEVEL = 2
 # Looks at two moments of the hold, so at two rows of the bobbing hero.
 FIRE_LOOKS_AT = (0.3, 0.8)
 RELEASE_SETTLE_SECONDS = 0.2
-LAST_SCENE_COLUMN = SCENE_SIZE[0] - 1
+LAST_SCENE_COLUMN = scene_size()[0] - 1
 
 
 class BeamTest(unittest.TestCase):

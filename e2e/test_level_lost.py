@@ -8,7 +8,7 @@ import unittest
 
 from harness.artefacts import Artefacts
 from harness.game import GameSession
-from harness.geometry import BAND_CENTRE, BAND_ROW
+from harness.geometry import band_centres, band_row
 from harness.levels import level
 from harness.readers import (HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, hud_text_pixels, outline_faults, picture,
                              read_health, scenery_level, share_like_picture, shown_level, shows_menu)
@@ -40,7 +40,7 @@ class LevelLostTest(unittest.TestCase):
             credits = game.scene("credits")
             self.assertGreaterEqual(hud_text_pixels(credits, FINAL_SCORE_BOX), HUD_TEXT_MIN_PIXELS,
                                     "no final score written on the credits")
-            game.press_label(BAND_CENTRE[LEVEL], BAND_ROW)
+            game.press_label(band_centres()[LEVEL], band_row())
             game.wait_for_scene(shows_menu, "the menu after a press on the credits")
             game.choose_band(NEXT_LEVEL)
             game.wait_for_scene(lambda scene: shown_level(scene) == NEXT_LEVEL, "a level started from the menu")

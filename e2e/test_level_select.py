@@ -8,7 +8,7 @@ from itertools import combinations, product
 
 from harness.artefacts import Artefacts
 from harness.game import HERO_START, GameSession, tick_seconds
-from harness.geometry import BAND_CENTRE, BAND_ROW, SCENE_SIZE
+from harness.geometry import band_centres, band_row, scene_size
 from harness.levels import night_level
 from harness.readers import (black_share, mean_colour, picture, sceneries, scenery_share, shown_level, shows_hud,
                              shows_menu, star_count)
@@ -24,8 +24,8 @@ BAND_PRESSES = (
     ("right of the picture, still on the label", 1027, 320, LEFT_BUTTON, 3),
 )
 # Presses on the label's first column, its first row and below the picture's rows.
-IGNORED_PRESSES = ((0, BAND_ROW), (BAND_CENTRE[1], 0), (BAND_CENTRE[1], SCENE_SIZE[1]),
-                   (BAND_CENTRE[3], SCENE_SIZE[1] + 10))
+IGNORED_PRESSES = ((0, band_row()), (band_centres()[1], 0), (band_centres()[1], scene_size()[1]),
+                   (band_centres()[3], scene_size()[1] + 10))
 # A press during play lands on the band of another level.
 OTHER_BAND = {1: 3, 2: 1, 3: 2}
 STEER_SECONDS = 0.25
@@ -72,7 +72,7 @@ class LevelSelectTest(unittest.TestCase):
         self._assert_levels_look_apart(colours)
 
     def _assert_levels_look_apart(self, colours):
-        self.assertEqual(sorted(colours), sorted(BAND_CENTRE), "not every level was seen")
+        self.assertEqual(sorted(colours), sorted(band_centres()), "not every level was seen")
         for colour in colours[night_level()]:
             self.assertLessEqual(max(colour), NIGHT_MAX_MEAN, "the night sky is not black")
         for (level, seen), (other, seen_other) in combinations(sorted(colours.items()), 2):
@@ -97,7 +97,7 @@ class LevelSelectTest(unittest.TestCase):
         steered = game.hero_at(game.scene("steered"), level)
         self.assertIsNotNone(steered, "hero not found")
         self.assertGreater(steered[0], HERO_START[0], "the hero did not move right")
-        game.press_label(BAND_CENTRE[OTHER_BAND[level]], BAND_ROW)
+        game.press_label(band_centres()[OTHER_BAND[level]], band_row())
         time.sleep(SETTLE_SECONDS)
         scene = game.scene("after-press-in-play")
         self.assertEqual(shown_level(scene), level, self._describe(scene))

@@ -10,7 +10,7 @@ import numpy
 
 from harness.artefacts import Artefacts
 from harness.game import GameSession
-from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE, TITLE, WINDOW_SIZE
+from harness.geometry import SCENE_IN_WINDOW, TITLE, WINDOW_SIZE, scene_size
 from harness.levels import facts
 from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
 
@@ -56,10 +56,10 @@ class WindowTest(unittest.TestCase):
         window = self.game.shot("menu")
         menu = picture("ManeMenu.png")
         x0, y0 = SCENE_IN_WINDOW
-        self.assertGreaterEqual(share_like_picture(window.crop(x0, y0, *SCENE_SIZE), menu), MENU_MIN_SHARE)
+        self.assertGreaterEqual(share_like_picture(window.crop(x0, y0, *scene_size()), menu), MENU_MIN_SHARE)
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
             with self.subTest(shift=(dx, dy)):
-                shifted = window.crop(x0 + dx, y0 + dy, *SCENE_SIZE)
+                shifted = window.crop(x0 + dx, y0 + dy, *scene_size())
                 self.assertLess(share_like_picture(shifted, menu), SHIFTED_MENU_MAX_SHARE)
 
     def test_panel_borders_at_their_window_columns(self):
@@ -73,10 +73,10 @@ class WindowTest(unittest.TestCase):
                 beside = menu.pixels[:, [column - 1, column + 1]].reshape(-1, 3)
                 self.assertFalse((line[:, numpy.newaxis] == beside).all(axis=2).any(),
                                  "the border line shares colours with its neighbours")
-                shown = window.pixels[y0:y0 + SCENE_SIZE[1], x0 + column]
+                shown = window.pixels[y0:y0 + scene_size()[1], x0 + column]
                 numpy.testing.assert_array_equal(shown, line)
                 for side in (-1, 1):
-                    shown_beside = window.pixels[y0:y0 + SCENE_SIZE[1], x0 + column + side]
+                    shown_beside = window.pixels[y0:y0 + scene_size()[1], x0 + column + side]
                     self.assertFalse(numpy.array_equal(shown_beside, line))
 
 

@@ -28,18 +28,6 @@ def band_row():
     return facts()["menu"]["pressRowLimit"] // 2
 
 
-# SCENE_SIZE, BAND_CENTRE and BAND_ROW are read from the game when first asked
-# for: a script may set the environment that names the facts printer after
-# importing the harness.
-_FROM_THE_GAME = {"SCENE_SIZE": scene_size, "BAND_CENTRE": band_centres, "BAND_ROW": band_row}
-
-
-def __getattr__(name):
-    if name in _FROM_THE_GAME:
-        return _FROM_THE_GAME[name]()
-    raise AttributeError("module %r has no attribute %r" % (__name__, name))
-
-
 def label_to_window(x, y):
     return LABEL_IN_WINDOW[0] + x, LABEL_IN_WINDOW[1] + y
 

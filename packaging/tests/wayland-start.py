@@ -16,7 +16,7 @@ import sys
 import numpy
 
 from harness.artefacts import Artefacts
-from harness.geometry import SCENE_IN_WINDOW, SCENE_SIZE, WINDOW_SIZE
+from harness.geometry import SCENE_IN_WINDOW, WINDOW_SIZE, scene_size
 from harness.process import wait_until
 from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
 from harness.private_session import Session
@@ -49,9 +49,9 @@ def menu_at_its_place(shot):
     if corner is None:
         return None
     x0, y0 = corner[0] + SCENE_IN_WINDOW[0], corner[1] + SCENE_IN_WINDOW[1]
-    if x0 + SCENE_SIZE[0] + 1 > shot.width or y0 + SCENE_SIZE[1] + 1 > shot.height:
+    if x0 + scene_size()[0] + 1 > shot.width or y0 + scene_size()[1] + 1 > shot.height:
         return None
-    share = share_like_picture(shot.crop(x0, y0, *SCENE_SIZE), picture("ManeMenu.png"))
+    share = share_like_picture(shot.crop(x0, y0, *scene_size()), picture("ManeMenu.png"))
     return (corner, x0, y0) if share >= MENU_MIN_SHARE else None
 
 
@@ -77,7 +77,7 @@ def main():
         print("window at %r of the output, the menu picture at (%d, %d)" % (corner, x0, y0))
         menu = picture("ManeMenu.png")
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
-            shifted = share_like_picture(shot.crop(x0 + dx, y0 + dy, *SCENE_SIZE), menu)
+            shifted = share_like_picture(shot.crop(x0 + dx, y0 + dy, *scene_size()), menu)
             if shifted >= SHIFTED_MENU_MAX_SHARE:
                 failures.append("the menu picture also matches one pixel off, at (%d, %d): %.2f"
                                 % (dx, dy, shifted))
