@@ -20,7 +20,7 @@ import wave
 import numpy
 
 from harness.artefacts import Artefacts
-from harness.audio import CHANNELS, FULL_SCALE, SAMPLE_RATE, SAMPLE_TYPE
+from harness.audio import BYTES_PER_SECOND, SAMPLE_RATE, SAMPLE_TYPE, envelope
 from harness.game import MOVE_SETTLE_SECONDS, GameSession, LevelEnded, play_folder
 from harness.levels import level
 from harness.load import CpuLoad
@@ -74,13 +74,11 @@ def write_click(path):
 
 def click_count(data):
     """How many separate clicks a recording holds."""
-    window_samples = int(COUNT_WINDOW_SECONDS * SAMPLE_RATE) * CHANNELS
-    samples = numpy.frombuffer(bytes(data), SAMPLE_TYPE).astype(float)
-    windows = samples[:len(samples) // window_samples * window_samples].reshape(-1, window_samples)
-    threshold = (10 ** (LOUD_DB / 20) * FULL_SCALE) ** 2
+    windows = int(len(data) / BYTES_PER_SECOND / COUNT_WINDOW_SECONDS)
     clicks = 0
     quiet = QUIET_WINDOWS_BEFORE_CLICK
-    for loud in (windows ** 2).mean(axis=1) > threshold:
+    for level_db in envelope(data, 0.0, windows, COUNT_WINDOW_SECONDS):
+        loud = level_db > LOUD_DB
         if loud and quiet >= QUIET_WINDOWS_BEFORE_CLICK:
             clicks += 1
         quiet = 0 if loud else quiet + 1
