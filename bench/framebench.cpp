@@ -67,7 +67,7 @@ int paintFramesOnly(const QString &name, int count)
 class FrameBench : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void frame_data();
     void frame();
     void sideBySide();

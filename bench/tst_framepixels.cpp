@@ -97,7 +97,7 @@ private:
 class FramePixelsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void framesMatchThePlainWay_data();
     void framesMatchThePlainWay();
 };

@@ -107,7 +107,7 @@ double mp3Seconds(const QByteArray &bytes)
 class AssetTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void pictures_data();
     void pictures();
     void menuPanelsLineUpWithTheBands();

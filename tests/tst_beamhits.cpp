@@ -64,7 +64,7 @@ Q_DECLARE_METATYPE(HitRow)
 class BeamHitsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void hitRowLiesOnTheDrawnBeam_data();
     void hitRowLiesOnTheDrawnBeam();
 };

@@ -108,7 +108,7 @@ Q_DECLARE_METATYPE(ShownRow)
 class BeamTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void loveBeamRow_data();
     void loveBeamRow();
     void lineRows_data();

@@ -60,7 +60,7 @@ QString unexplainedEnd(const CampaignOutcome &outcome)
 class CampaignTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void aimingPlayerReachesTheFinalLevel();
     void idlePlayerLosesTheFirstLevel_data();
     void idlePlayerLosesTheFirstLevel();

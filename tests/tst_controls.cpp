@@ -29,7 +29,7 @@ QString missedBound(int at, int from, int bound, int step)
 class ControlsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reachableExtremes_data();
     void reachableExtremes();
     void autoRepeatIsIgnored();

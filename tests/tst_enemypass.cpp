@@ -128,7 +128,7 @@ void checkPass(const Pass &pass)
 class EnemyPassTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void visibility_data();
     void visibility();
     void hitWindow_data();

@@ -70,7 +70,7 @@ Q_DECLARE_METATYPE(Before)
 class FrameLayersTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void withoutFireTheFrameIsItsLayers_data();
     void withoutFireTheFrameIsItsLayers();
     void beamCoversTheHeroAndEnemiesLieBelow_data();

@@ -54,7 +54,7 @@ Q_DECLARE_METATYPE(Fill)
 class HealthBarTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void tellingValues_data();
     void tellingValues();
     void everyHealthOfEveryLevel_data();

@@ -270,7 +270,7 @@ struct FilterOnTestClock {
 class KeyPairingTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void filterFollowsScripts_data();
     void filterFollowsScripts();
     void windowFollowsScripts_data();

@@ -56,7 +56,7 @@ QImage creditsAfter(int level, int health, int score, bool firingAtTheEnd)
 class LevelEndTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void campaignDecision_data();
     void campaignDecision();
     void sequenceLength_data();

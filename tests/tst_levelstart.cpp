@@ -30,7 +30,7 @@ std::vector<EnemyCopy> waveOf(const MainWindow &w)
 class LevelStartTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void levelTable_data();
     void levelTable();
     void sameSeedGivesTheSameWave();

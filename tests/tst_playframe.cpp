@@ -26,7 +26,7 @@ QRect goalArea() { return QRect(700, 0, 324, 75); }
 class PlayFrameTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void endOfPlay_data();
     void endOfPlay();
     void hudTexts_data();

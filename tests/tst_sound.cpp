@@ -50,7 +50,7 @@ public:
 class SoundTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void eachLevelStartPlaysItsTrack_data();
     void eachLevelStartPlaysItsTrack();
     void chainingReplacesTheTrack();

@@ -113,7 +113,7 @@ struct EffectOfRowKind {
 class SoundFilesTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void wavCheck_data();
     void wavCheck();
     void regularFile_data();

@@ -28,7 +28,7 @@ std::vector<EnemyPlace> waveOf(const MainWindow &w)
 class WindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void startsOnTheMenuWithNothingRunning();
     void formHasItsFixedLayout();
     void pressBands_data();

@@ -32,5 +32,5 @@ void ImageLabel::mousePressEvent(QMouseEvent *event)
     const QPoint at = event->pos();
     if (at.y() <= 0 || at.y() >= MenuPressRowLimit || at.x() <= 0)
         return;
-    emit pressed(levelOfBandAt(at.x()));
+    Q_EMIT pressed(levelOfBandAt(at.x()));
 }

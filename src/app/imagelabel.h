@@ -12,7 +12,7 @@ class ImageLabel : public QLabel {
 public:
     explicit ImageLabel(QWidget *parent);
 
-signals:
+Q_SIGNALS:
     void pressed(int level);
 
 protected:

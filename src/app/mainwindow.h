@@ -42,7 +42,7 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-public slots:
+public Q_SLOTS:
     void startGame(int level);
     void redraw();
     void finalRedraw();

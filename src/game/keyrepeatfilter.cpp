@@ -26,7 +26,7 @@ void KeyRepeatFilter::press(int key, ulong timestamp, bool autoRepeat)
     // press the toolkit marked as a repeat never starts anything.
     if (autoRepeat || (paired && !lateHalf))
         return;
-    emit keyHeld(key, !lateHalf);
+    Q_EMIT keyHeld(key, !lateHalf);
 }
 
 void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
@@ -37,7 +37,7 @@ void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
     // Synthesised events carry no time, so a stamp of 0 proves nothing: such
     // a release can never be paired and acts at once.
     if (timestamp == 0) {
-        emit keyLetGo(key);
+        Q_EMIT keyLetGo(key);
         return;
     }
     currentPhase = Phase::Waiting;
@@ -93,5 +93,5 @@ void KeyRepeatFilter::actOnRelease()
     holdBack.stop();
     currentPhase = Phase::Acted;
     phaseStart = clock();
-    emit keyLetGo(releasedKey);
+    Q_EMIT keyLetGo(releasedKey);
 }

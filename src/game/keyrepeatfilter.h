@@ -60,7 +60,7 @@ public:
     void actIfDue();
     Phase phase() const { return currentPhase; }
 
-signals:
+Q_SIGNALS:
     // The key is down: after a real press, or, when `pressedAnew` is false,
     // taken up again by a late half of a repeat.
     void keyHeld(int key, bool pressedAnew);

@@ -231,7 +231,7 @@ private:
 class MonkeyTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void randomInputKeepsTheRules_data();
     void randomInputKeepsTheRules();
     void windowDestroyedOnEveryScreen_data();

@@ -136,7 +136,7 @@ public:
             qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(SoakBudget::fromEnvironment().mostMilliseconds()));
     }
 
-private slots:
+private Q_SLOTS:
     void campaignsKeepTheirInvariantsAndMemory();
     void shortCampaign_data();
     void shortCampaign();

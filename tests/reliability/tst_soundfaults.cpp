@@ -163,7 +163,7 @@ int framesSince(const MainWindow &w, int goalAtStart) { return (goalAtStart - w.
 class SoundFaultTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void playsOnWithADamagedSound_data();
     void playsOnWithADamagedSound();
     void playsOnWithoutTheSoundFolder_data();

@@ -140,9 +140,13 @@ namespace {
 
 bool writeBeams(const QDir &imageDir)
 {
-    bool ok = saveTransparent(alphaCapped(paintLovePulse(), BeamMaxAlpha), imageDir.filePath("LoveBeam.png"));
-    ok = saveTransparent(alphaCapped(paintStormFlash(), BeamMaxAlpha), imageDir.filePath("Beam.png")) && ok;
-    ok = saveTransparent(alphaCapped(paintNightOrb(), BeamMaxAlpha), imageDir.filePath("NightmareBeam.png")) && ok;
+    bool ok = saveTransparent(
+        alphaCapped(paintLovePulse(), BeamMaxAlpha), imageDir.filePath(QStringLiteral("LoveBeam.png")));
+    ok = saveTransparent(alphaCapped(paintStormFlash(), BeamMaxAlpha), imageDir.filePath(QStringLiteral("Beam.png")))
+        && ok;
+    ok = saveTransparent(
+             alphaCapped(paintNightOrb(), BeamMaxAlpha), imageDir.filePath(QStringLiteral("NightmareBeam.png")))
+        && ok;
     return ok;
 }
 

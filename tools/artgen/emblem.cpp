@@ -95,10 +95,10 @@ namespace {
 
 bool writeEmblems(const QDir &imageDir, const QDir &iconDir)
 {
-    bool ok = saveTransparent(emblem(WindowIconSide), imageDir.filePath("WindowIcon.png"));
+    bool ok = saveTransparent(emblem(WindowIconSide), imageDir.filePath(QStringLiteral("WindowIcon.png")));
     for (int side : IconSides)
         ok = saveTransparent(emblem(side), iconDir.filePath(QStringLiteral("aerolume-%1.png").arg(side))) && ok;
-    ok = writeIco(emblem(IcoSide), iconDir.filePath("aerolume.ico")) && ok;
+    ok = writeIco(emblem(IcoSide), iconDir.filePath(QStringLiteral("aerolume.ico"))) && ok;
     return ok;
 }
 

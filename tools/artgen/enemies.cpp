@@ -180,8 +180,8 @@ bool writeEnemies(const QDir &imageDir)
     for (const OrbStyle *style : { &SmallOrb, &MediumOrb, &BigOrb }) {
         const QImage normal = paintOrb(*style);
         const QString name = QString::fromLatin1(style->name);
-        ok = saveTransparent(normal, imageDir.filePath(name + ".png")) && ok;
-        ok = saveTransparent(paled(normal, HitPaleness), imageDir.filePath(name + "Hit.png")) && ok;
+        ok = saveTransparent(normal, imageDir.filePath(name + QStringLiteral(".png"))) && ok;
+        ok = saveTransparent(paled(normal, HitPaleness), imageDir.filePath(name + QStringLiteral("Hit.png"))) && ok;
     }
     return ok;
 }

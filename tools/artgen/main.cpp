@@ -18,16 +18,17 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir res(args.at(1));
-    if (!res.mkpath("Img") || !res.mkpath("icons")) {
+    if (!res.mkpath(QStringLiteral("Img")) || !res.mkpath(QStringLiteral("icons"))) {
         std::fprintf(stderr, "artgen: cannot create the output folders\n");
         return 1;
     }
-    if (!art::loadDisplayFont(res.filePath("Fonts/penwhirl.ttf"))) {
-        std::fprintf(stderr, "artgen: cannot load %s\n", qPrintable(res.filePath("Fonts/penwhirl.ttf")));
+    if (!art::loadDisplayFont(res.filePath(QStringLiteral("Fonts/penwhirl.ttf")))) {
+        std::fprintf(
+            stderr, "artgen: cannot load %s\n", qPrintable(res.filePath(QStringLiteral("Fonts/penwhirl.ttf"))));
         return 1;
     }
-    const QDir images(res.filePath("Img"));
-    const QDir icons(res.filePath("icons"));
+    const QDir images(res.filePath(QStringLiteral("Img")));
+    const QDir icons(res.filePath(QStringLiteral("icons")));
     bool ok = art::writeHeroes(images);
     ok = art::writeEnemies(images) && ok;
     ok = art::writeBeams(images) && ok;

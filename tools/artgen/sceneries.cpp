@@ -363,9 +363,9 @@ void paintScenery(QPainter &p, Scenery scenery)
 
 bool writeSceneries(const QDir &imageDir)
 {
-    bool ok = writeScenery(imageDir.filePath("SorlaScenery.png"), paintDawnScenery);
-    ok = writeScenery(imageDir.filePath("KestraScenery.png"), paintStormScenery) && ok;
-    ok = writeScenery(imageDir.filePath("AureleScenery.png"), paintGoldScenery) && ok;
+    bool ok = writeScenery(imageDir.filePath(QStringLiteral("SorlaScenery.png")), paintDawnScenery);
+    ok = writeScenery(imageDir.filePath(QStringLiteral("KestraScenery.png")), paintStormScenery) && ok;
+    ok = writeScenery(imageDir.filePath(QStringLiteral("AureleScenery.png")), paintGoldScenery) && ok;
     return ok;
 }
 

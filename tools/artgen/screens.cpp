@@ -298,8 +298,8 @@ namespace {
 
 bool writeScreens(const QDir &imageDir)
 {
-    bool ok = writeScreen(imageDir.filePath("ManeMenu.png"), paintMenu);
-    ok = writeScreen(imageDir.filePath("Credits.png"), paintCredits) && ok;
+    bool ok = writeScreen(imageDir.filePath(QStringLiteral("ManeMenu.png")), paintMenu);
+    ok = writeScreen(imageDir.filePath(QStringLiteral("Credits.png")), paintCredits) && ok;
     return ok;
 }
 

@@ -226,7 +226,7 @@ bool readAll(const QString &path, QByteArray &bytes)
 class RegeneratedAssets : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void sameFiles_data();
     void sameFiles();
