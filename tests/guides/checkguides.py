@@ -3,8 +3,8 @@
 """Checks that the guides name only what exists: every repository path and every
 CMake or CTest name they write in backticks or in their command blocks, every
 harness module and class member they name, every file of the source folders in
-the guide's file tables, and the README's list of test labels against what
-`ctest --print-labels` prints.
+the guide's file tables, every link into the repository and its anchor, and the
+README's list of test labels against what `ctest --print-labels` prints.
 
 Usage: checkguides.py names SOURCE BUILD CTEST   (paths, names and file tables)
        checkguides.py labels SOURCE BUILD CTEST  (the README's label list)
@@ -37,7 +37,14 @@ DEFINITION = re.compile(r"^-D([A-Za-z_]\w*)(?:=.*)?$")
 CMAKE_FUNCTION = re.compile(r"^\s*(?:function|macro)\(\s*(\w+)", re.M | re.I)
 CMAKE_LITERAL_TEST = re.compile(r"add_test\(\s*NAME\s+([\w-]+)\s")
 CMAKE_LABELS = re.compile(r"\bLABELS\s+\"?([\w;]+)")
+# A link into the repository: [text](path#anchor), [text](#anchor).
+LOCAL_LINK = re.compile(r"\]\((?!https?:)([^)#\s]*)(?:#([^)\s]+))?\)")
+HEADING = re.compile(r"^#+ (.+)$", re.M)
 SNAKE_NAME = re.compile(r"^[a-z][a-z0-9]*(?:_[a-z0-9]+)+$")
+# The project's own variables, of CMake and of the environment its tests and scripts read.
+PROJECT_VARIABLE = re.compile(r"^AEROLUME_[A-Z0-9_]+$")
+IDENTIFIER = re.compile(r"\b[A-Za-z_]\w*\b")
+SOURCE_SUFFIXES = (".cmake", ".txt", ".in", ".py", ".sh", ".cpp", ".h", ".c")
 HARNESS_MODULE = re.compile(r"^harness\.(\w+)(?:\.(\w+))?$")
 MEMBER = re.compile(r"^([A-Z]\w*)\.(\w+)$")
 CLASS_DEFINITION = re.compile(r"^class (\w+)\b.*?(?=^class |\Z)", re.S | re.M)
@@ -57,6 +64,7 @@ class Facts:
     labels: set = field(default_factory=set)
     printed_labels: list = field(default_factory=list)
     harness_classes: dict = field(default_factory=dict)
+    source_words: set = field(default_factory=set)
 
     def folders(self):
         found = set()
@@ -120,6 +128,9 @@ def name_problem(word, facts):
     if definition:
         variable = definition.group(1)
         return None if variable in facts.variables else "no such CMake cache variable: %s" % variable
+    variable = word.partition("=")[0]
+    if PROJECT_VARIABLE.match(variable):
+        return None if variable in facts.source_words else "no source file names the variable %s" % variable
     if not SNAKE_NAME.match(word) or word.split("_")[0] not in facts.name_prefixes():
         return None
     return None if word in facts.names() else "no such CTest test, CMake target or function: %s" % word
@@ -165,6 +176,24 @@ def command_problems(guide, facts):
     return problems
 
 
+def anchor(heading):
+    """The anchor a Markdown renderer gives a heading, as GitHub makes them."""
+    return re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+
+
+def link_problems(guide, guides, facts):
+    """Links must lead to a file of the repository, and anchors to a heading of the guide."""
+    problems = []
+    texts = {other.path: other.prose() for other in guides}
+    for target, heading in LOCAL_LINK.findall(guide.prose()):
+        path = os.path.normpath(os.path.join(os.path.dirname(guide.path), target)) if target else guide.path
+        if target and path not in facts.files | facts.folders():
+            problems.append("%s: link to %s, which is not in the repository" % (guide.path, path))
+        elif heading and path in texts and heading not in map(anchor, HEADING.findall(texts[path])):
+            problems.append("%s: link to %s#%s, which has no such heading" % (guide.path, path, heading))
+    return problems
+
+
 def table_rows(text):
     return [[cell.strip() for cell in line.strip().strip("|").split("|")]
             for line in text.splitlines() if line.lstrip().startswith("|")]
@@ -190,7 +219,8 @@ def file_table_problems(guide, facts):
 def name_problems(guides, facts):
     problems = []
     for guide in guides:
-        problems += span_problems(guide, facts) + command_problems(guide, facts) + file_table_problems(guide, facts)
+        problems += (span_problems(guide, facts) + command_problems(guide, facts) + file_table_problems(guide, facts)
+                     + link_problems(guide, guides, facts))
     return problems
 
 
@@ -232,11 +262,14 @@ def ctest(ctest_command, build, *args):
 
 def gather(source, build, ctest_command):
     files = repository_files(source)
-    cmake_texts = []
+    cmake_texts, source_words = [], set()
     for path in files:
-        if path.endswith((".cmake", "CMakeLists.txt", ".cmake.in")):
-            with open(os.path.join(source, path)) as cmake:
-                cmake_texts.append(cmake.read())
+        if path.endswith(SOURCE_SUFFIXES) or os.path.dirname(path) == "scripts":
+            with open(os.path.join(source, path), errors="replace") as text:
+                content = text.read()
+            source_words.update(IDENTIFIER.findall(content))
+            if path.endswith((".cmake", "CMakeLists.txt", ".cmake.in")):
+                cmake_texts.append(content)
     cmake_text = "\n".join(cmake_texts)
     with open(os.path.join(build, "CMakeCache.txt")) as cache:
         variables = set(CACHE_ENTRY.findall(cache.read()))
@@ -249,7 +282,7 @@ def gather(source, build, ctest_command):
     return Facts(files=files, tests=registered | set(CMAKE_LITERAL_TEST.findall(cmake_text)), targets=targets,
                  functions=set(CMAKE_FUNCTION.findall(cmake_text)), variables=variables,
                  labels=set(printed) | declared_labels, printed_labels=printed,
-                 harness_classes=harness_classes(source, files))
+                 harness_classes=harness_classes(source, files), source_words=source_words)
 
 
 def read_guides(source, paths=GUIDES):

@@ -21,7 +21,8 @@ def facts():
     return Facts(files=set(FILES), tests={"tst_window", "e2e_beam", "format_cpp"},
                  targets={"aerolume", "aerolume_game", "tst_window"}, functions={"aerolume_add_test"},
                  variables={"BUILD_TESTING", "AEROLUME_HARDENING"}, labels={"unit", "e2e", "format", "sanitizers"},
-                 printed_labels=["e2e", "format", "unit"], harness_classes=HARNESS)
+                 printed_labels=["e2e", "format", "unit"], harness_classes=HARNESS,
+                 source_words={"AEROLUME_E2E_TESTS", "AEROLUME_GAME"})
 
 
 FOLDER_TABLE = "| folder | files |\n| --- | --- |\n| `src/app` | %s |\n"
@@ -44,6 +45,9 @@ CASES = (
     ("a CMake function that is gone", "register it with `aerolume_add_harness_test`",
      "aerolume_add_harness_test"),
     ("a cache variable that is gone", "`-DAEROLUME_SOAK_SECONDS=300`", "AEROLUME_SOAK_SECONDS"),
+    ("the project's variables that the sources name", "the list `AEROLUME_E2E_TESTS`, `AEROLUME_GAME=x`", None),
+    ("a project variable no source names", "the list `AEROLUME_TESTS`", "AEROLUME_TESTS"),
+    ("a project variable no source names, given a value", "`AEROLUME_PROGRAM=build/aerolume`", "AEROLUME_PROGRAM"),
     ("harness modules, classes and members that exist", "`harness.game`, `harness.game.GameSession`, "
      "`Game.start_level`, `Game.window`, `GameSession.finish`, `Other.thing`", None),
     ("a harness module that is gone", "`harness.audio` for what was heard", "harness.audio"),
@@ -58,6 +62,10 @@ CASES = (
     ("a file table leaving a file out", FOLDER_TABLE % "`main.cpp`", "leaves out mainwindow.h"),
     ("a file table naming a file that is gone", FOLDER_TABLE % "`main.cpp`, `mainwindow.h`, `menu.cpp`",
      "names menu.cpp"),
+    ("links to files, folders and headings that exist",
+     "## Play it, now!\n[a](README.md), [b](tests/), [c](#play-it-now), [d](https://example.org/x)", None),
+    ("a link to a file that is gone", "[guide](docs/GUIDE.md)", "docs/GUIDE.md"),
+    ("a link to a heading that is gone", "## Play it\n[play](#how-to-play)", "how-to-play"),
 )
 
 README_LABELS = "## Tests\n\n```sh\n%s\n```\n\n## Next\n\n```sh\nctest -L valgrind\n```\n"
