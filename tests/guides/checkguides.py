@@ -236,10 +236,12 @@ def repository_files(source):
     listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True)
     if listed.returncode == 0 and listed.stdout:
         return {path for path in listed.stdout.decode().split("\0") if path}
+    # Outside a checkout: everything but git's own folder and build folders.
+    def kept(folder):
+        top = os.path.relpath(folder, source).split(os.sep)[0]
+        return top != ".git" and not top.startswith("build")
     return {os.path.relpath(os.path.join(folder, name), source)
-            for folder, subfolders, names in os.walk(source)
-            if not os.path.relpath(folder, source).split(os.sep)[0].startswith((".git", "build"))
-            for name in names}
+            for folder, subfolders, names in os.walk(source) if kept(folder) for name in names}
 
 
 def harness_classes(source, files):

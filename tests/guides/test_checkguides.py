@@ -5,11 +5,12 @@ and passes the guide that names only what is there."""
 
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checkguides import Facts, Guide, label_problems, name_problems  # noqa: E402
+from checkguides import Facts, Guide, label_problems, name_problems, repository_files  # noqa: E402
 
 FILES = {"src/app/main.cpp", "src/app/mainwindow.h", "tests/tst_window.cpp", "tests/gamefixture.cpp",
          "tests/gamefixture.h", "e2e/test_beam.py", "e2e/CMakeLists.txt", "harness/game.py", "Sfx/Fire.wav",
@@ -95,6 +96,14 @@ class GuideCheckTest(unittest.TestCase):
             with self.subTest(case):
                 problems = label_problems(Guide("README.md", README_LABELS % lines), facts())
                 self.assertEqual(problems == [], matches, problems)
+
+    def test_files_outside_a_git_checkout_leave_out_build_folders(self):
+        with tempfile.TemporaryDirectory() as source:
+            kept = {"src/app/main.cpp", "README.md", ".github/workflows/ci.yml", ".git-blame-ignore-revs"}
+            for path in kept | {"build/CMakeCache.txt", "build-asan/x", ".git/HEAD"}:
+                os.makedirs(os.path.join(source, os.path.dirname(path)), exist_ok=True)
+                open(os.path.join(source, path), "w").close()
+            self.assertEqual(repository_files(source), kept)
 
 
 if __name__ == "__main__":
