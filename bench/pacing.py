@@ -30,7 +30,7 @@ def measure(session, bench, target, frames, pin):
     cpu = cpu_text(program, SAMPLE_SECONDS)
     results, _ = program.process.communicate()
     print(results.decode(), end="")
-    print("cpu from /proc/%d/stat: %s" % (program.pid, cpu))
+    print("cpu of process %d: %s" % (program.pid, cpu))
     if program.returncode != 0:
         print("pacing run failed:\n" + "".join(program.output().splitlines(True)[-5:]), file=sys.stderr)
 

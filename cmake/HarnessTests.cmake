@@ -14,7 +14,7 @@ aerolume_find_test_tools(AEROLUME_HARNESS_TOOLS_FOUND
     FOR "every test that starts the game (labels e2e and fault, install_smoke, install_wayland_start)"
     PROGRAMS python3 Xvfb openbox xdotool xdpyinfo xprop xwininfo xset xwd
         pulseaudio pactl pacat parec sox taskset
-    PYTHON_MODULES PIL numpy)
+    PYTHON_MODULES PIL numpy psutil)
 
 # aerolume_add_harness_test(<name> <script> ARTEFACTS <folder> [ARGS <arg>...] [ENVIRONMENT <VAR=value>...])
 # Registers the driver with the environment the harness reads (harness/__init__.py)

@@ -12,7 +12,7 @@ import unittest
 
 from harness.artefacts import Artefacts
 from harness.game import GameSession
-from harness.audio import correlation, decoded, envelope, onset, sox_levels
+from harness.audio import correlation, decoded, envelope, levels, onset
 from harness.levels import all_levels
 from harness.process import sleep_until
 from harness.readers import project_root
@@ -100,26 +100,26 @@ class SoundTest(unittest.TestCase):
         return Run(recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries)
 
     def _levels(self, run, start, length, what):
-        levels = sox_levels(run.wav, start, length)
+        heard = levels(run.data, start, length)
         print("%s: %s from %.2f s for %.2f s: RMS %.1f dB, peak %.1f dB"
-              % (os.path.basename(run.wav), what, start, length, levels["rms"], levels["peak"]))
-        return levels
+              % (os.path.basename(run.wav), what, start, length, heard["rms"], heard["peak"]))
+        return heard
 
     def test_menu_is_silent(self):
         # No sound before a level starts, not even for Space pressed on the menu.
         for run in (self.listening, self.firing):
             with self.subTest(run.wav):
                 self.assertLess(run.menu_fire, run.start)
-                levels = self._levels(run, run.menu + MARGIN, run.start - run.menu - 2 * MARGIN, "menu")
-                self.assertLessEqual(levels["peak"], SILENT_DB)
+                measured = self._levels(run, run.menu + MARGIN, run.start - run.menu - 2 * MARGIN, "menu")
+                self.assertLessEqual(measured["peak"], SILENT_DB)
 
     def test_level_music_is_audible(self):
         run = self.listening
         self.assertIsNotNone(run.music_onset, "no music after the level started")
         print("music starts %.0f ms after the press" % (1000 * (run.music_onset - run.start)))
         self.assertLess(run.music_onset - run.start, MUSIC_START_SECONDS)
-        levels = self._levels(run, run.music_onset + MARGIN, MUSIC_WINDOW, "music")
-        self.assertGreater(levels["rms"], AUDIBLE_DB)
+        measured = self._levels(run, run.music_onset + MARGIN, MUSIC_WINDOW, "music")
+        self.assertGreater(measured["rms"], AUDIBLE_DB)
 
     def test_music_plays_through_the_vlc_back_end(self):
         for library in MUSIC_BACK_END_LIBRARIES:

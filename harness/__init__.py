@@ -7,10 +7,11 @@ Modules, from the bottom up:
   process    spawn(), stop() (SIGTERM, then SIGKILL after a grace period), wait_until(),
              sleep_until(),
              Program: a started program's exit status and time, output, sanitizer
-             reports, memory (VmRSS/VmHWM), CPU, open files and libraries.
-  displays   X display numbers leased with flock, so that no two runs on the machine
-             (any suite, any checkout, under ctest -j) share a display.
-  xdesktop   Desktop: Xvfb on a leased display with openbox; key down/up/hold/tap,
+             reports, and through psutil its user, memory (VmRSS/VmHWM), CPU of the
+             process and of each thread, open files and libraries.
+  xdesktop   Desktop: Xvfb on a display number it picks itself (-displayfd), so that
+             no two runs on the machine (any suite, any checkout, under ctest -j)
+             share a display, with openbox; key down/up/hold/tap,
              X auto-repeat on and off, a key probe; Window: find by title, click,
              focus, close (alt+F4), holding(key) for a block, properties, size,
              screenshot.
@@ -59,5 +60,5 @@ install starts: BUILD/install-test/artifacts/). Waits inside a test (window,
 menu, screen changes, exit) are shorter than the CTest time-out, so a hung game
 fails with a message. One test alone: ctest -R e2e_NAME --output-on-failure.
 
-A run takes its X display from harness.displays, so every suite, every build
+Xvfb picks each run's X display number itself, so every suite, every build
 folder and every developer on the machine can run at once under ctest -j."""

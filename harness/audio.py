@@ -29,7 +29,7 @@ SINK = "null"
 SILENT_SAMPLES = "/dev/zero"
 SERVER_START_SECONDS = 10.0
 READ_CHUNK_BYTES = 4096
-# sox reports digital silence as -inf; anything this low is silence too.
+# Digital silence has no level in dB; anything this low is silence too.
 SILENCE_DB = -120.0
 FULL_SCALE = 32768
 UNIX_SOCKET_PATH_LIMIT = 108
@@ -159,21 +159,6 @@ class Recording:
         return path
 
 
-def sox_levels(wav_path, start, length):
-    """RMS and peak level in dB (full scale) of a stretch of a WAV file, as sox measures them."""
-    report = subprocess.run(["sox", wav_path, "-n", "trim", "%.3f" % start, "%.3f" % length, "stats"],
-                            check=True, capture_output=True, text=True).stderr
-    levels = {}
-    for line in report.splitlines():
-        for name, key in (("RMS lev dB", "rms"), ("Pk lev dB", "peak")):
-            if line.startswith(name):
-                overall = line[len(name):].split()[0]
-                levels[key] = SILENCE_DB if overall == "-inf" else max(float(overall), SILENCE_DB)
-    if set(levels) != {"rms", "peak"}:
-        raise TestEnvironmentError("cannot read sox stats:\n" + report)
-    return levels
-
-
 def _samples(data, start, length):
     """The samples of raw recorded sound from `start` for `length` seconds, as numbers.
     The stretch is copied first: the recording may grow meanwhile."""
@@ -181,11 +166,23 @@ def _samples(data, start, length):
     return numpy.frombuffer(stretch, SAMPLE_TYPE).astype(float)
 
 
+def _decibels(amplitude):
+    """An amplitude (full scale 1) in dB, digital silence at SILENCE_DB."""
+    return max(SILENCE_DB, 20 * math.log10(amplitude)) if amplitude > 0 else SILENCE_DB
+
+
 def rms_db(data, start, length):
     """RMS level in dB (full scale) of raw recorded sound from `start` for `length` seconds."""
     samples = _samples(data, start, length)
-    mean_square = numpy.mean(samples ** 2) / FULL_SCALE ** 2 if samples.size else 0.0
-    return max(SILENCE_DB, 10 * math.log10(mean_square)) if mean_square else SILENCE_DB
+    return _decibels(math.sqrt(numpy.mean(samples ** 2)) / FULL_SCALE) if samples.size else SILENCE_DB
+
+
+def levels(data, start, length):
+    """RMS and peak level in dB (full scale) of raw recorded sound from `start` for `length`
+    seconds, over both channels: {"rms": ..., "peak": ...}."""
+    samples = _samples(data, start, length)
+    peak = numpy.max(numpy.abs(samples)) / FULL_SCALE if samples.size else 0.0
+    return {"rms": rms_db(data, start, length), "peak": _decibels(peak)}
 
 
 def onset(data, start, threshold_db, step):
@@ -210,7 +207,8 @@ def decoded(path, seconds):
 
 
 def correlation(a, b):
+    """Pearson's correlation of two series; 0 when either is flat, which follows nothing."""
     a, b = numpy.asarray(a, dtype=float), numpy.asarray(b, dtype=float)
-    a, b = a - a.mean(), b - b.mean()
-    spread = math.sqrt(numpy.sum(a * a) * numpy.sum(b * b))
-    return float(numpy.sum(a * b) / spread) if spread else 0.0
+    if a.std() == 0 or b.std() == 0:
+        return 0.0
+    return float(numpy.corrcoef(a, b)[0, 1])

@@ -32,7 +32,7 @@ class Session:
     platform, for example).
     key_repeat: the X server's auto-repeat of held keys at the start (off by default,
     so that a held key gives one press and one release).
-    Logs (xvfb-N.log, openbox.log, pulseaudio.log, one per program) go to log_folder.
+    Logs (xvfb.log, openbox.log, pulseaudio.log, one per program) go to log_folder.
 
     Use as a context manager, or call start() and stop()."""
 

@@ -13,6 +13,8 @@ import signal
 import subprocess
 import time
 
+import psutil
+
 STOP_GRACE_SECONDS = 3.0
 POLL_SECONDS = 0.05
 PR_SET_PDEATHSIG = 1
@@ -85,12 +87,8 @@ def sleep_until(moment):
     time.sleep(max(0.0, moment - time.monotonic()))
 
 
-def clock_ticks_per_second():
-    return os.sysconf("SC_CLK_TCK")
-
-
 class Program:
-    """One started program: its process, its log, and what /proc tells about it."""
+    """One started program: its process, its log, and what psutil tells about it."""
 
     def __init__(self, args, env, log_path, cwd=None, **kwargs):
         self.args = list(args)
@@ -98,6 +96,9 @@ class Program:
         self.cwd = cwd
         self.started_at = time.monotonic()
         self.process = spawn(self.args, env, log_path, cwd=cwd, **kwargs)
+        # Made while the process cannot have been reaped, so it is this process
+        # even should its number be given to another one later.
+        self.ps = psutil.Process(self.process.pid)
         self.ended_at = None
 
     @property
@@ -150,48 +151,49 @@ class Program:
         """Whether LeakSanitizer gave up on its check at exit, which then tells nothing."""
         return LEAK_CHECK_BROKE_MARK in self.output()
 
-    def _proc(self, *parts):
-        return os.path.join("/proc", str(self.pid), *parts)
-
-    def status(self, field):
-        """A field of /proc/PID/status, e.g. status("VmHWM") == (51234, "kB")."""
-        with open(self._proc("status")) as status:
-            for line in status:
-                name, _, value = line.partition(":")
-                if name == field:
-                    number, unit = (value.split() + [""])[:2]
-                    return int(number), unit
-        raise KeyError(field)
+    def uid(self):
+        """The real user id the program runs as."""
+        return self.ps.uids().real
 
     def memory_kib(self):
         """Resident memory now and at its peak, in KiB: {"VmRSS": ..., "VmHWM": ...}."""
-        return {field: self.status(field)[0] for field in ("VmRSS", "VmHWM")}
+        return {"VmRSS": self.ps.memory_info().rss // 1024, "VmHWM": self._peak_resident_kib()}
 
-    def cpu_ticks(self, thread=None):
-        """User plus system clock ticks used so far by the whole process, or by one of its threads."""
-        path = self._proc("task", str(thread), "stat") if thread else self._proc("stat")
-        with open(path) as stat:
-            # The command name may hold spaces; the fields after it are fixed.
-            fields = stat.read().rpartition(")")[2].split()
-        return int(fields[11]) + int(fields[12])
+    def _peak_resident_kib(self):
+        # psutil has no peak; the kernel counts it in the status file.
+        with open("/proc/%d/status" % self.pid) as status:
+            for line in status:
+                name, _, value = line.partition(":")
+                if name == "VmHWM":
+                    return int(value.split()[0])
+        raise KeyError("VmHWM")
+
+    def cpu_seconds(self, thread=None):
+        """User plus system CPU seconds used so far by the whole process, or by one of its threads."""
+        if thread is None:
+            times = self.ps.cpu_times()
+            return times.user + times.system
+        for counted in self.ps.threads():
+            if counted.id == thread:
+                return counted.user_time + counted.system_time
+        raise KeyError("no thread %d in process %d" % (thread, self.pid))
 
     def cpu_share(self, seconds):
         """Percent of one core used over the next `seconds`, by the process and by its main thread."""
-        whole, main = self.cpu_ticks(), self.cpu_ticks(self.pid)
+        whole, main = self.cpu_seconds(), self.cpu_seconds(self.pid)
         time.sleep(seconds)
-        hz = clock_ticks_per_second()
-        return (100.0 * (self.cpu_ticks() - whole) / hz / seconds,
-                100.0 * (self.cpu_ticks(self.pid) - main) / hz / seconds)
+        return (100.0 * (self.cpu_seconds() - whole) / seconds, 100.0 * (self.cpu_seconds(self.pid) - main) / seconds)
 
     def executable(self):
-        return os.path.realpath(self._proc("exe"))
+        return os.path.realpath(self.ps.exe())
 
     def working_dir(self):
-        return os.path.realpath(self._proc("cwd"))
+        return os.path.realpath(self.ps.cwd())
 
     def open_files(self):
-        """The paths of the files the program has open now."""
-        folder = self._proc("fd")
+        """The paths of everything the program has open now: files, folders, devices, FIFOs.
+        psutil's open_files() names regular files only, and a held FIFO or device must show."""
+        folder = "/proc/%d/fd" % self.pid
         paths = set()
         for fd in os.listdir(folder):
             try:
@@ -202,5 +204,4 @@ class Program:
 
     def loaded_libraries(self):
         """The file names of the shared libraries the program has loaded so far."""
-        with open(self._proc("maps")) as maps:
-            return {os.path.basename(line.split()[-1]) for line in maps if "/" in line}
+        return {os.path.basename(mapping.path) for mapping in self.ps.memory_maps() if "/" in mapping.path}

@@ -9,7 +9,6 @@ import select
 import subprocess
 import time
 
-from . import displays
 from .image import image_from_xwd
 from .process import TestEnvironmentError, spawn, stop, wait_until
 
@@ -25,7 +24,10 @@ PROBE_WINDOW_GEOMETRY = "60x40+1200+740"
 
 
 class Desktop:
-    """Xvfb on a leased display, with openbox managing its windows unless asked not to.
+    """Xvfb on a display number of its own choosing, with openbox managing its windows
+    unless asked not to. Xvfb takes the first number whose lock file and sockets no
+    other server holds, and tells which (-displayfd): servers started at the same
+    moment, by any suite or any user of the machine, never share one.
 
     env is the environment for every client of this screen (DISPLAY set, and the
     base environment's other display and audio settings removed)."""
@@ -36,32 +38,14 @@ class Desktop:
         self.with_window_manager = window_manager
         self.server = None
         self.window_manager = None
-        self.lease = None
-
-    @property
-    def display(self):
-        return self.lease.name if self.lease else None
+        self.display = None
 
     def _log(self, name):
         return os.path.join(self.log_folder, name)
 
-    def start(self, candidates=None):
-        """Starts the server on the first of the candidate leases (by default every free
-        number in turn) that no server outside the harness holds, then the window manager."""
-        tried = []
-        for lease in candidates if candidates is not None else displays.leases():
-            try:
-                started = self._start_server(lease)
-            except BaseException:
-                lease.release()
-                raise
-            if started:
-                break
-            tried.append(lease.number)
-            lease.release()
-        else:
-            raise TestEnvironmentError("no free X display among :%d..:%d (taken by others: %s)"
-                                       % (displays.DISPLAY_NUMBERS[0], displays.DISPLAY_NUMBERS[-1], tried))
+    def start(self):
+        """Starts the server, then the window manager."""
+        self._start_server()
         self.env["DISPLAY"] = self.display
         if self.with_window_manager:
             self._start_window_manager()
@@ -78,41 +62,30 @@ class Desktop:
                 if attempt == WINDOW_MANAGER_TRIES:
                     raise
 
-    def _start_server(self, lease):
-        """Starts Xvfb on the leased number; False when a server outside the harness holds it."""
+    def _start_server(self):
         ready_read, ready_write = os.pipe()
+        log = self._log("xvfb.log")
         # Without -noreset the server starts over whenever its last client leaves, and
         # turns away whoever connects meanwhile.
-        server = spawn(["Xvfb", lease.name, "-screen", "0", SCREEN_GEOMETRY, "-nolisten", "tcp", "-noreset",
-                        "-displayfd", str(ready_write)],
-                       self.env, self._log("xvfb-%d.log" % lease.number), pass_fds=(ready_write,))
+        self.server = spawn(["Xvfb", "-screen", "0", SCREEN_GEOMETRY, "-nolisten", "tcp", "-noreset",
+                             "-displayfd", str(ready_write)], self.env, log, pass_fds=(ready_write,))
         os.close(ready_write)
         # Xvfb writes the display number once it accepts clients, and nothing if it gives up.
         with os.fdopen(ready_read) as ready:
             answered, _, _ = select.select([ready], [], [], SERVER_START_SECONDS)
             announced = ready.readline().strip() if answered else None
         if announced is None:
-            stop(server)
-            raise TestEnvironmentError("Xvfb %s did not start within %.0f s" % (lease.name, SERVER_START_SECONDS))
-        if announced != str(lease.number) or not self._answers(server, lease.name):
-            stop(server)
-            return False
-        self.server = server
-        self.lease = lease
-        return True
-
-    def _answers(self, server, display):
-        """Whether the server still runs and takes clients: one that another server
-        started at the same moment may have lost its lock and its socket."""
-        def client_connects():
-            if server.poll() is not None:
-                return "exited"
-            probe = subprocess.run(["xdpyinfo", "-display", display], env=self.env, capture_output=True)
-            return probe.returncode == 0 and "connects"
-        try:
-            return wait_until(client_connects, SERVER_START_SECONDS, "Xvfb %s to take clients" % display) == "connects"
-        except AssertionError:
-            return False
+            stop(self.server)
+            raise TestEnvironmentError("Xvfb did not start within %.0f s (see %s)" % (SERVER_START_SECONDS, log))
+        if not announced:
+            # The pipe closed unanswered: the server has given up and is ending.
+            try:
+                self.server.wait(SERVER_START_SECONDS)
+            except subprocess.TimeoutExpired:
+                pass
+            raise TestEnvironmentError("Xvfb gave up with status %d before it took clients (see %s)"
+                                       % (stop(self.server), log))
+        self.display = ":" + announced
 
     def _window_manager_running(self):
         if self.window_manager.poll() is not None:
@@ -126,8 +99,6 @@ class Desktop:
     def stop(self):
         stop(self.window_manager)
         stop(self.server)
-        if self.lease is not None:
-            self.lease.release()
 
     def run(self, *args, check=True):
         """Runs an X client on this screen to its end; its output as text."""

@@ -146,7 +146,7 @@ class Play:
             command, env = self.command_and_env()
             game = Game(self.session, self.artefacts, self.name, command=command, cwd=self.folder, env=env)
             game.start()
-            if self.unprivileged and game.program.status("Uid")[0] != int(UNPRIVILEGED):
+            if self.unprivileged and game.program.uid() != int(UNPRIVILEGED):
                 raise AssertionError("%s: the game does not run as the unprivileged user" % self.name)
             game.choose_band(LEVEL)
             first = game.wait_for_scene(lambda scene: shown_level(scene) == LEVEL, "level %d to start" % LEVEL,

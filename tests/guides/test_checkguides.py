@@ -1,0 +1,110 @@
+# SPDX-FileCopyrightText: 2026 The Aerolume developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The guide check finds each kind of stale name in a small made-up repository,
+and passes the guide that names only what is there."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from checkguides import Facts, Guide, label_problems, name_problems, repository_files  # noqa: E402
+
+FILES = {"src/app/main.cpp", "src/app/mainwindow.h", "tests/tst_window.cpp", "tests/gamefixture.cpp",
+         "tests/gamefixture.h", "e2e/test_beam.py", "e2e/CMakeLists.txt", "harness/game.py", "Sfx/Fire.wav",
+         "tools/CMakeLists.txt", "README.md"}
+HARNESS = {"game": {"Game": {"start_level", "scene", "window"}, "GameSession": {"finish"}}}
+
+
+def facts():
+    return Facts(files=set(FILES), tests={"tst_window", "e2e_beam", "format_cpp"},
+                 targets={"aerolume", "aerolume_game", "tst_window"}, functions={"aerolume_add_test"},
+                 variables={"BUILD_TESTING", "AEROLUME_HARDENING"}, labels={"unit", "e2e", "format", "sanitizers"},
+                 printed_labels=["e2e", "format", "unit"], harness_classes=HARNESS,
+                 source_words={"AEROLUME_E2E_TESTS", "AEROLUME_GAME"})
+
+
+FOLDER_TABLE = "| folder | files |\n| --- | --- |\n| `src/app` | %s |\n"
+COMMAND = "```sh\n%s\n```\n"
+
+# (case, guide text, what the one problem found must say; None: no problem)
+CASES = (
+    ("paths, globs, placeholders and folders that exist",
+     "`src/app/main.cpp`, `tests/gamefixture.*`, `e2e/test_NAME.py`, `./Sfx/`, `harness/`, `bin/aerolume`", None),
+    ("a file that is gone", "the fixture is `tests/fixture.cpp`", "tests/fixture.cpp"),
+    ("a folder that is gone", "the sounds are in `Sounds/`... `Sfx/Music/`", "Sfx/Music/"),
+    ("a glob that matches nothing", "`tests/tst_*.h`", "tests/tst_*.h"),
+    ("a path among the words of a command span", "`bash scripts/test`, `e2e/CMakeLists.txt`", None),
+    ("a missing path among the words of a command span", "run `python3 e2e/test_sound.py -v`",
+     "e2e/test_sound.py"),
+    ("tests, targets, functions and options that exist",
+     "`tst_window`, `e2e_beam`, `aerolume_game`, `aerolume_add_test`, `-DAEROLUME_HARDENING=OFF`, `wait_until`",
+     None),
+    ("a test that is gone", "`e2e_sound` checks it", "e2e_sound"),
+    ("a CMake function that is gone", "register it with `aerolume_add_harness_test`",
+     "aerolume_add_harness_test"),
+    ("a cache variable that is gone", "`-DAEROLUME_SOAK_SECONDS=300`", "AEROLUME_SOAK_SECONDS"),
+    ("the project's variables that the sources name", "the list `AEROLUME_E2E_TESTS`, `AEROLUME_GAME=x`", None),
+    ("a project variable no source names", "the list `AEROLUME_TESTS`", "AEROLUME_TESTS"),
+    ("a project variable no source names, given a value", "`AEROLUME_PROGRAM=build/aerolume`", "AEROLUME_PROGRAM"),
+    ("harness modules, classes and members that exist", "`harness.game`, `harness.game.GameSession`, "
+     "`Game.start_level`, `Game.window`, `GameSession.finish`, `Other.thing`", None),
+    ("a harness module that is gone", "`harness.audio` for what was heard", "harness.audio"),
+    ("a harness class that is gone", "`harness.game.Player`", "Player"),
+    ("a harness method that is gone", "`Game.find_hero`", "find_hero"),
+    ("a command block's labels and tests that exist",
+     COMMAND % "ctest -L unit\nctest -L 'e2e|sanitizers' -LE format -E '^e2e_beam$'", None),
+    ("a command block's label that is gone", COMMAND % "ctest -L 'unit|soak'", "soak"),
+    ("a command block's test that is gone", COMMAND % "ctest -R '^tst_sound$' -V", "tst_sound"),
+    ("a command block's path that is gone", COMMAND % "tools/artgen/make-art.sh   # res/Img", "tools/artgen"),
+    ("a file table naming every file", FOLDER_TABLE % "`main.cpp`, `mainwindow.h`", None),
+    ("a file table leaving a file out", FOLDER_TABLE % "`main.cpp`", "leaves out mainwindow.h"),
+    ("a file table naming a file that is gone", FOLDER_TABLE % "`main.cpp`, `mainwindow.h`, `menu.cpp`",
+     "names menu.cpp"),
+    ("links to files, folders and headings that exist",
+     "## Play it, now!\n[a](README.md), [b](tests/), [c](#play-it-now), [d](https://example.org/x)", None),
+    ("a link to a file that is gone", "[guide](docs/GUIDE.md)", "docs/GUIDE.md"),
+    ("a link to a heading that is gone", "## Play it\n[play](#how-to-play)", "how-to-play"),
+)
+
+README_LABELS = "## Tests\n\n```sh\n%s\n```\n\n## Next\n\n```sh\nctest -L valgrind\n```\n"
+# (case, the README's label lines, whether they match the printed labels)
+LABEL_CASES = (
+    ("the printed labels in order", "ctest -L e2e    # a\nctest -L format  # b\nctest -L unit", True),
+    ("a label left out", "ctest -L e2e\nctest -L unit", False),
+    ("a label that is not printed", "ctest -L e2e\nctest -L format\nctest -L soak\nctest -L unit", False),
+    ("out of order", "ctest -L unit\nctest -L e2e\nctest -L format", False),
+)
+
+
+class GuideCheckTest(unittest.TestCase):
+    def test_each_stale_name_is_found(self):
+        for case, text, said in CASES:
+            with self.subTest(case):
+                problems = name_problems([Guide("GUIDE.md", text)], facts())
+                if said is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertIn(said, problems[0])
+                    self.assertTrue(problems[0].startswith("GUIDE.md: "), problems[0])
+
+    def test_the_readme_lists_exactly_the_printed_labels(self):
+        for case, lines, matches in LABEL_CASES:
+            with self.subTest(case):
+                problems = label_problems(Guide("README.md", README_LABELS % lines), facts())
+                self.assertEqual(problems == [], matches, problems)
+
+    def test_files_outside_a_git_checkout_leave_out_build_folders(self):
+        with tempfile.TemporaryDirectory() as source:
+            kept = {"src/app/main.cpp", "README.md", ".github/workflows/ci.yml", ".git-blame-ignore-revs"}
+            for path in kept | {"build/CMakeCache.txt", "build-asan/x", ".git/HEAD"}:
+                os.makedirs(os.path.join(source, os.path.dirname(path)), exist_ok=True)
+                open(os.path.join(source, path), "w").close()
+            self.assertEqual(repository_files(source), kept)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
