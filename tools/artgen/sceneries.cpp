@@ -158,8 +158,9 @@ namespace {
             const QPainterPath main = boltPath(bolt[0], bolt[1], 11, 18, rng);
             glowStroke(p, main, StormBolt, StormBoltCore, 1.6);
             const QPointF forkStart = main.pointAtPercent(0.45);
-            glowStroke(p, boltPath(forkStart, forkStart + QPointF(uniform(rng, 30, 60), 80), 6, 10, rng),
-                faded(StormBolt, 140), faded(StormBoltCore, 160), 1.0);
+            const QPointF forkEnd = forkStart + QPointF(uniform(rng, 30, 60), 80);
+            glowStroke(
+                p, boltPath(forkStart, forkEnd, 6, 10, rng), faded(StormBolt, 140), faded(StormBoltCore, 160), 1.0);
         }
     }
 

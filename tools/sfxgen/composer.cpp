@@ -133,6 +133,14 @@ namespace {
         return offset + direction * rng.range(1, 2);
     }
 
+    // Chord tones on the beat keep the tune consonant; steps between them give it line.
+    int nextOffset(Rng &rng, int prev, bool onTheBeat)
+    {
+        if (onTheBeat)
+            return nearestChordTone(prev + rng.range(-3, 3));
+        return stepAway(rng, prev);
+    }
+
     Motif makeMotif(Rng &rng, const MelodyStyle &style)
     {
         constexpr double StrongBias = 1.4;
@@ -146,9 +154,7 @@ namespace {
             const double p = s == 0 ? 1.0 : style.density * (strong ? StrongBias : WeakBias);
             if (!rng.chance(p))
                 continue;
-            // Chord tones on the beat keep the tune consonant; steps between them give it line.
-            const int offset = strong ? nearestChordTone(prev + rng.range(-3, 3)) : stepAway(rng, prev);
-            prev = clampOffset(offset);
+            prev = clampOffset(nextOffset(rng, prev, strong));
             m.push_back({ beat, 0.0, prev, strong ? 1.0 : 0.8 });
         }
         settleLengths(m);
