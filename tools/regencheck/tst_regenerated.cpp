@@ -25,7 +25,7 @@ const QString SourceDir = QStringLiteral(AEROLUME_SOURCE_DIR);
 const QString ScratchDir = QStringLiteral(AEROLUME_REGENERATED_DIR);
 // Empty when the build found no QEMU: then only the native runs take place.
 const QString QemuProgram = QStringLiteral(AEROLUME_QEMU_X86_64);
-// Empty when the build found no Clang: then only GCC's generators run.
+// Empty when the build found no Clang: then only this build's generators run.
 const QString ClangArtgen = QStringLiteral(AEROLUME_CLANG_ARTGEN);
 const QString ClangSfxgen = QStringLiteral(AEROLUME_CLANG_SFXGEN);
 
@@ -46,8 +46,9 @@ enum Kind : unsigned {
     Everything = Pictures | Effects | Music | ArtExtras,
 };
 
-// Which build of the generators a run starts.
-enum class Compiler { Gcc, Clang };
+// Which generators a run starts: those of this build, made by its own
+// compiler, or those Clang built on the side.
+enum class Build { Own, Clang };
 
 // How a run starts the generators: through the scripts, as a developer does,
 // or by themselves, because a program under QEMU that starts another one
@@ -59,21 +60,21 @@ struct Run {
     const char *name; // the scratch sub-folder and the rows' prefix
     unsigned coverage; // the kinds of file made again
     Start start;
-    Compiler compiler;
+    Build build;
     const char *qemuCpu; // nullptr: this machine's own CPU
     const char *noCpuFeatures; // QT_NO_CPU_FEATURE, or nullptr
 };
 const Run Runs[] = {
-    { "native", Everything, Start::Scripts, Compiler::Gcc, nullptr, nullptr },
-    { "clang", Everything, Start::Scripts, Compiler::Clang, nullptr, nullptr },
-    { "effects-only", Effects, Start::Scripts, Compiler::Gcc, nullptr, nullptr },
+    { "native", Everything, Start::Scripts, Build::Own, nullptr, nullptr },
+    { "clang", Everything, Start::Scripts, Build::Clang, nullptr, nullptr },
+    { "effects-only", Effects, Start::Scripts, Build::Own, nullptr, nullptr },
     // Qt's integer paths, as on a CPU without SSE4.1.
-    { "no-sse4.1", Pictures, Start::Programs, Compiler::Gcc, nullptr, "sse4.1" },
+    { "no-sse4.1", Pictures, Start::Programs, Build::Own, nullptr, "sse4.1" },
     // A software CPU with every extension QEMU has (AVX2 and FMA, no AVX-512),
     // whose approximate SIMD instructions round unlike either vendor's.
-    { "qemu-max", Pictures | Effects, Start::Programs, Compiler::Gcc, "max", nullptr },
+    { "qemu-max", Pictures | Effects, Start::Programs, Build::Own, "max", nullptr },
     // SSE4.1 without AVX or FMA: Qt's SSE4.1 paths alone, glibc's maths without FMA.
-    { "qemu-nehalem", Pictures | Effects, Start::Programs, Compiler::Gcc, "Nehalem", nullptr },
+    { "qemu-nehalem", Pictures | Effects, Start::Programs, Build::Own, "Nehalem", nullptr },
 };
 
 struct Generator {
@@ -97,7 +98,7 @@ bool canRun(const Run &run)
 {
     if (run.qemuCpu && QemuProgram.isEmpty())
         return false;
-    return run.compiler == Compiler::Gcc || !ClangArtgen.isEmpty();
+    return run.build == Build::Own || !ClangArtgen.isEmpty();
 }
 
 std::vector<const Run *> runsOnThisMachine(Start start)
@@ -212,7 +213,7 @@ QProcessEnvironment environment(const Run &run)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (run.noCpuFeatures)
         environment.insert(QStringLiteral("QT_NO_CPU_FEATURE"), QLatin1String(run.noCpuFeatures));
-    if (run.compiler == Compiler::Clang) {
+    if (run.build == Build::Clang) {
         environment.insert(QStringLiteral("ARTGEN"), ClangArtgen);
         environment.insert(QStringLiteral("SFXGEN"), ClangSfxgen);
     }
