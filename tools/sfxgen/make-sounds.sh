@@ -5,9 +5,9 @@
 #   tools/sfxgen/make-sounds.sh [--effects-only] [FOLDER]
 # FOLDER defaults to Sfx/ at the project root. Music is encoded to mono MP3 to
 # keep the repository small; effects stay WAV (16-bit PCM) because QSound plays
-# nothing else. --effects-only writes the effects alone, in a second rather
-# than the music's ten. SFXGEN names an sfxgen program built already; without
-# it the script builds one in SFXGEN_BUILD_DIR, by default
+# nothing else. --effects-only writes the effects alone, in well under a
+# second; the music takes over ten. SFXGEN names an sfxgen program built
+# already; without it the script builds one in SFXGEN_BUILD_DIR, by default
 # build/generators/sfxgen in this checkout.
 set -eu
 
