@@ -188,13 +188,13 @@ namespace {
         constexpr int Segments = 9;
         for (int i = 1; i <= Segments; ++i) {
             const QPointF at = QPointF(64, 15) + (tip - QPointF(64, 15)) * (qreal(i) / Segments);
-            arc.lineTo(at + QPointF(uniform(rng, -1.5, 1.5), uniform(rng, -2.0, 1.2)));
+            arc.lineTo(at + drawnPoint(rng, { -1.5, 1.5 }, { -2.0, 1.2 }));
         }
         glowStroke(p, arc, KestraSpark, KestraSparkCore, 0.9);
         for (const QPointF &from : { QPointF(9, 19), QPointF(9, 32), QPointF(58, 40) }) {
             QPainterPath spark(from);
-            spark.lineTo(from + QPointF(uniform(rng, -4, -2), uniform(rng, -3, 3)));
-            spark.lineTo(from + QPointF(uniform(rng, -7, -5), uniform(rng, -3, 3)));
+            spark.lineTo(from + drawnPoint(rng, { -4, -2 }, { -3, 3 }));
+            spark.lineTo(from + drawnPoint(rng, { -7, -5 }, { -3, 3 }));
             glowStroke(p, spark, KestraSpark, KestraSparkCore, 0.7);
         }
     }
@@ -332,7 +332,7 @@ namespace {
         }
         p.setBrush(faded(OmbrelRim, 160));
         for (int i = 0; i < OmbrelEmbers; ++i) {
-            const QPointF at(uniform(rng, 6, 36), uniform(rng, 10, 40));
+            const QPointF at = drawnPoint(rng, { 6, 36 }, { 10, 40 });
             const qreal r = uniform(rng, 0.5, 1.1);
             p.drawEllipse(at, r, r);
         }

@@ -123,13 +123,26 @@ void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top
     p.restore();
 }
 
+// Each cloud's height, place, puffs and width are drawn in the order in which
+// the pictures were first made.
+void paintCloudRow(QPainter &p, QRandomGenerator &rng, const CloudRow &row, const QColor &top, const QColor &bottom)
+{
+    for (int i = 0; i < row.count; ++i) {
+        const qreal y = uniform(rng, row.height.low, row.height.high);
+        const qreal x = (i + uniform(rng, row.along.low, row.along.high)) * SceneWidth / row.divisions;
+        const quint32 puffs = rng.generate();
+        const qreal width = uniform(rng, row.width.low, row.width.high);
+        paintCloud(p, QPointF(x, y), width, top, bottom, puffs);
+    }
+}
+
 void paintStars(QPainter &p, const QRectF &area, int count, quint32 seed, const QColor &colour, qreal maxRadius)
 {
     QRandomGenerator rng(seed);
     p.save();
     p.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
-        const QPointF at(uniform(rng, area.left(), area.right()), uniform(rng, area.top(), area.bottom()));
+        const QPointF at = drawnPoint(rng, { area.left(), area.right() }, { area.top(), area.bottom() });
         const qreal radius = maxRadius * uniform(rng, 0.3, 1.0);
         const int alpha = qRound(colour.alpha() * uniform(rng, 0.35, 1.0));
         softGlow(p, at, radius * StarGlowScale, radius * StarGlowScale, faded(colour, StarGlowAlpha * alpha / 255));
@@ -145,7 +158,9 @@ QPainterPath boltPath(const QPointF &from, const QPointF &to, int segments, qrea
     for (int i = 1; i < segments; ++i) {
         const qreal t = qreal(i) / segments;
         const QPointF straight = from + (to - from) * t;
-        bolt.lineTo(straight + QPointF(uniform(rng, -jitter, jitter), uniform(rng, -jitter, jitter) * 0.3));
+        const qreal dy = uniform(rng, -jitter, jitter) * 0.3;
+        const qreal dx = uniform(rng, -jitter, jitter);
+        bolt.lineTo(straight + QPointF(dx, dy));
     }
     bolt.lineTo(to);
     return bolt;

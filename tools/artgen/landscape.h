@@ -33,6 +33,16 @@ void paintRidge(
 
 void fillSky(QPainter &p, const QRectF &area, const QGradientStops &stops);
 void paintCloud(QPainter &p, const QPointF &base, qreal width, const QColor &top, const QColor &bottom, quint32 seed);
+// A row of clouds across the scene, cut into `divisions` equal slots: cloud i
+// floats somewhere along slot i, its base somewhere in `height`.
+struct CloudRow {
+    int count;
+    qreal divisions;
+    Span along; // in slot widths from the slot's left edge
+    Span height;
+    Span width;
+};
+void paintCloudRow(QPainter &p, QRandomGenerator &rng, const CloudRow &row, const QColor &top, const QColor &bottom);
 void paintStars(QPainter &p, const QRectF &area, int count, quint32 seed, const QColor &colour, qreal maxRadius);
 QPainterPath boltPath(const QPointF &from, const QPointF &to, int segments, qreal jitter, QRandomGenerator &rng);
 void paintFlower(QPainter &p, const QPointF &centre, qreal radius, const QColor &petal, const QColor &heart);

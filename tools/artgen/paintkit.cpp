@@ -112,6 +112,13 @@ QColor faded(const QColor &colour, int alpha)
 
 qreal uniform(QRandomGenerator &rng, qreal low, qreal high) { return low + rng.bounded(high - low); }
 
+QPointF drawnPoint(QRandomGenerator &rng, const Span &x, const Span &y)
+{
+    const qreal drawnY = uniform(rng, y.low, y.high);
+    const qreal drawnX = uniform(rng, x.low, x.high);
+    return QPointF(drawnX, drawnY);
+}
+
 void softGlow(QPainter &p, const QPointF &centre, qreal rx, qreal ry, const QColor &colour)
 {
     p.save();

@@ -36,6 +36,18 @@ QColor mix(const QColor &a, const QColor &b, qreal t);
 QColor faded(const QColor &colour, int alpha);
 qreal uniform(QRandomGenerator &rng, qreal low, qreal high);
 
+// Every draw from a generator is a statement of its own, or one of the helpers
+// that draw in a fixed order: C++ leaves the order of a call's arguments open,
+// compilers take them differently, and every cloud, star and feather would move.
+// The assets tests check the rule and compare Clang's pictures with GCC's.
+struct Span {
+    qreal low;
+    qreal high;
+};
+// A point drawn from two spans, its y before its x: the order in which the
+// pictures were first made.
+QPointF drawnPoint(QRandomGenerator &rng, const Span &x, const Span &y);
+
 void softGlow(QPainter &p, const QPointF &centre, qreal rx, qreal ry, const QColor &colour);
 void glowStroke(QPainter &p, const QPainterPath &path, const QColor &glow, const QColor &core, qreal width);
 void sparkle(QPainter &p, const QPointF &centre, qreal radius, const QColor &colour);

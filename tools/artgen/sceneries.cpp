@@ -59,15 +59,10 @@ namespace {
     void paintDawnClouds(QPainter &p)
     {
         QRandomGenerator rng(DawnSeed);
-        for (int i = 0; i < DawnHighClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0.1, 0.7)) * SceneWidth / DawnHighClouds, uniform(rng, 130, 220));
-            paintCloud(p, base, uniform(rng, 120, 200), mix(DawnCloudTop, DawnCloudBottom, 0.25),
-                mix(DawnCloudBottom, DawnSky.at(2).second, 0.4), rng.generate());
-        }
-        for (int i = 0; i < DawnLowClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0, 0.6)) * SceneWidth / DawnLowClouds, uniform(rng, 440, 470));
-            paintCloud(p, base, uniform(rng, 140, 230), DawnCloudTop, DawnCloudBottom, rng.generate());
-        }
+        paintCloudRow(p, rng, { DawnHighClouds, DawnHighClouds, { 0.1, 0.7 }, { 130, 220 }, { 120, 200 } },
+            mix(DawnCloudTop, DawnCloudBottom, 0.25), mix(DawnCloudBottom, DawnSky.at(2).second, 0.4));
+        paintCloudRow(p, rng, { DawnLowClouds, DawnLowClouds, { 0, 0.6 }, { 440, 470 }, { 140, 230 } }, DawnCloudTop,
+            DawnCloudBottom);
     }
 
     void paintDawnFlowers(QPainter &p)
@@ -163,8 +158,9 @@ namespace {
             const QPainterPath main = boltPath(bolt[0], bolt[1], 11, 18, rng);
             glowStroke(p, main, StormBolt, StormBoltCore, 1.6);
             const QPointF forkStart = main.pointAtPercent(0.45);
-            glowStroke(p, boltPath(forkStart, forkStart + QPointF(uniform(rng, 30, 60), 80), 6, 10, rng),
-                faded(StormBolt, 140), faded(StormBoltCore, 160), 1.0);
+            const QPointF forkEnd = forkStart + QPointF(uniform(rng, 30, 60), 80);
+            glowStroke(
+                p, boltPath(forkStart, forkEnd, 6, 10, rng), faded(StormBolt, 140), faded(StormBoltCore, 160), 1.0);
         }
     }
 
@@ -175,15 +171,10 @@ namespace {
         ceiling.setColorAt(0, StormSky.first().second);
         ceiling.setColorAt(1, StormCloudTop);
         p.fillRect(QRectF(0, 0, SceneWidth, StormCeilingDepth), ceiling);
-        for (int i = 0; i < StormCeilingClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0, 0.5)) * SceneWidth / StormCeilingClouds, uniform(rng, 70, 120));
-            paintCloud(p, base, uniform(rng, 200, 300), StormCloudTop, StormCloudBottom, rng.generate());
-        }
-        for (int i = 0; i < StormLowClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0.1, 0.6)) * SceneWidth / StormLowClouds, uniform(rng, 250, 300));
-            paintCloud(p, base, uniform(rng, 130, 190), faded(StormCloudTop, 170), faded(StormCloudBottom, 170),
-                rng.generate());
-        }
+        paintCloudRow(p, rng, { StormCeilingClouds, StormCeilingClouds, { 0, 0.5 }, { 70, 120 }, { 200, 300 } },
+            StormCloudTop, StormCloudBottom);
+        paintCloudRow(p, rng, { StormLowClouds, StormLowClouds, { 0.1, 0.6 }, { 250, 300 }, { 130, 190 } },
+            faded(StormCloudTop, 170), faded(StormCloudBottom, 170));
     }
 
     void paintStormRain(QPainter &p)
@@ -191,7 +182,7 @@ namespace {
         QRandomGenerator rng(StormSeed + 2);
         p.setPen(QPen(StormRain, 1.0, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < StormRainDrops; ++i) {
-            const QPointF top(uniform(rng, 0, SceneWidth), uniform(rng, 0, SceneHeight));
+            const QPointF top = drawnPoint(rng, { 0, SceneWidth }, { 0, SceneHeight });
             const qreal length = uniform(rng, 10, 22);
             p.drawLine(top, top + QPointF(-length * 0.3, length));
         }
@@ -273,8 +264,11 @@ namespace {
     {
         QRandomGenerator rng(GoldSeed);
         for (int i = 0; i < GoldWisps; ++i) {
-            const QPointF at((i + uniform(rng, 0, 0.8)) * SceneWidth / GoldWisps, uniform(rng, 120, 240));
-            softGlow(p, at, uniform(rng, 90, 160), uniform(rng, 6, 12), GoldWisp);
+            const qreal y = uniform(rng, 120, 240);
+            const QPointF at((i + uniform(rng, 0, 0.8)) * SceneWidth / GoldWisps, y);
+            const qreal ry = uniform(rng, 6, 12);
+            const qreal rx = uniform(rng, 90, 160);
+            softGlow(p, at, rx, ry, GoldWisp);
         }
     }
 
@@ -305,23 +299,20 @@ namespace {
         QRandomGenerator rng(GoldSeed + 1);
         for (int i = 0; i < GoldTowers; ++i) {
             const qreal x = (i + uniform(rng, 0.2, 0.8)) * SceneWidth / GoldTowers;
-            paintTower(p, x, uniform(rng, 14, 30), uniform(rng, 400, 470), 560);
+            const qreal top = uniform(rng, 400, 470);
+            const qreal width = uniform(rng, 14, 30);
+            paintTower(p, x, width, top, 560);
         }
     }
 
     void paintGoldCloudSea(QPainter &p)
     {
         QRandomGenerator rng(GoldSeed + 2);
-        for (int i = 0; i < GoldCloudSea; ++i) {
-            const QPointF base((i + uniform(rng, 0, 0.5)) * SceneWidth / GoldCloudSea, uniform(rng, 540, 560));
-            paintCloud(p, base, uniform(rng, 150, 230), mix(GoldCloudTop, GoldCloudBottom, 0.2), GoldCloudBottom,
-                rng.generate());
-        }
+        paintCloudRow(p, rng, { GoldCloudSea, GoldCloudSea, { 0, 0.5 }, { 540, 560 }, { 150, 230 } },
+            mix(GoldCloudTop, GoldCloudBottom, 0.2), GoldCloudBottom);
         p.fillRect(QRectF(0, 548, SceneWidth, SceneHeight - 548), mix(GoldCloudTop, GoldCloudBottom, 0.75));
-        for (int i = 0; i < GoldFrontClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0, 0.5)) * SceneWidth / GoldFrontClouds, uniform(rng, 630, 650));
-            paintCloud(p, base, uniform(rng, 220, 320), GoldCloudTop, GoldCloudBottom, rng.generate());
-        }
+        paintCloudRow(p, rng, { GoldFrontClouds, GoldFrontClouds, { 0, 0.5 }, { 630, 650 }, { 220, 320 } },
+            GoldCloudTop, GoldCloudBottom);
     }
 
     void paintGoldScenery(QPainter &p)

@@ -237,10 +237,9 @@ namespace {
         paintStars(p, QRectF(0, 0, SceneWidth, 360), 110, DuskSeed, DuskStar, 1.3);
         softGlow(p, QPointF(800, 640), 520, 200, faded(ThanksDeep, 110));
         QRandomGenerator rng(DuskSeed);
-        for (int i = 0; i < DuskClouds; ++i) {
-            const QPointF base((i + uniform(rng, 0, 0.6)) * SceneWidth / (DuskClouds - 1), uniform(rng, 640, 660));
-            paintCloud(p, base, uniform(rng, 200, 300), DuskCloudTop, DuskCloudBottom, rng.generate());
-        }
+        // One slot fewer than clouds: the last one rises from the right edge.
+        paintCloudRow(p, rng, { DuskClouds, DuskClouds - 1, { 0, 0.6 }, { 640, 660 }, { 200, 300 } }, DuskCloudTop,
+            DuskCloudBottom);
     }
 
     void paintScoreCard(QPainter &p)

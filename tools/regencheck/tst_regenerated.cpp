@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The committed pictures, icons, sounds and font are exactly what tools/ makes,
-// on any x86-64 CPU. Both generator scripts write a fresh copy into a scratch
-// folder, which must hold the same files with the same content. Then the
+// from any compiler on any x86-64 CPU. Both generator scripts write a fresh
+// copy into a scratch folder, which must hold the same files with the same
+// content, and leave nothing in the temporary folder. They do it again with
+// the generators built by Clang, and the effects alone once more. Then the
 // generators run again where the CPU-dependent paths of Qt and glibc go
 // another way: with Qt's SSE4.1 code switched off, and on QEMU's software CPUs,
 // which stand in for the vendors this machine is not. Pictures are compared by
@@ -23,6 +25,9 @@ const QString SourceDir = QStringLiteral(AEROLUME_SOURCE_DIR);
 const QString ScratchDir = QStringLiteral(AEROLUME_REGENERATED_DIR);
 // Empty when the build found no QEMU: then only the native runs take place.
 const QString QemuProgram = QStringLiteral(AEROLUME_QEMU_X86_64);
+// Empty when the build found no Clang: then only this build's generators run.
+const QString ClangArtgen = QStringLiteral(AEROLUME_CLANG_ARTGEN);
+const QString ClangSfxgen = QStringLiteral(AEROLUME_CLANG_SFXGEN);
 
 // The folders the generators fill completely, relative to the project root.
 const char *const GeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "Sfx" };
@@ -30,36 +35,57 @@ const char *const GeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "S
 const char *const GeneratedFiles[] = { "LICENSES/OFL-1.1.txt" };
 const char DisplayFont[] = "res/Fonts/penwhirl.ttf";
 
-// Which committed files a run makes again.
-enum class Coverage { Everything, Pictures, PicturesAndEffects };
+// The kinds of committed file, as a run covers them.
+enum Kind : unsigned {
+    Pictures = 1,
+    Effects = 2,
+    Music = 4,
+    // The font, its licence and the icons' resource script, which make-art.sh
+    // writes besides artgen's pictures.
+    ArtExtras = 8,
+    Everything = Pictures | Effects | Music | ArtExtras,
+};
 
-// One way of making the files. The full run goes through the scripts, as a
-// developer does; the others start the generators themselves, because a
-// program under QEMU that starts another one leaves the software CPU.
+// Which generators a run starts: those of this build, made by its own
+// compiler, or those Clang built on the side.
+enum class Build { Own, Clang };
+
+// How a run starts the generators: through the scripts, as a developer does,
+// or by themselves, because a program under QEMU that starts another one
+// leaves the software CPU.
+enum class Start { Scripts, Programs };
+
+// One way of making the files.
 struct Run {
     const char *name; // the scratch sub-folder and the rows' prefix
-    Coverage coverage;
+    unsigned coverage; // the kinds of file made again
+    Start start;
+    Build build;
     const char *qemuCpu; // nullptr: this machine's own CPU
     const char *noCpuFeatures; // QT_NO_CPU_FEATURE, or nullptr
 };
-const Run ScriptRun { "native", Coverage::Everything, nullptr, nullptr };
-const Run OtherRuns[] = {
+const Run Runs[] = {
+    { "native", Everything, Start::Scripts, Build::Own, nullptr, nullptr },
+    { "clang", Everything, Start::Scripts, Build::Clang, nullptr, nullptr },
+    { "effects-only", Effects, Start::Scripts, Build::Own, nullptr, nullptr },
     // Qt's integer paths, as on a CPU without SSE4.1.
-    { "no-sse4.1", Coverage::Pictures, nullptr, "sse4.1" },
+    { "no-sse4.1", Pictures, Start::Programs, Build::Own, nullptr, "sse4.1" },
     // A software CPU with every extension QEMU has (AVX2 and FMA, no AVX-512),
     // whose approximate SIMD instructions round unlike either vendor's.
-    { "qemu-max", Coverage::PicturesAndEffects, "max", nullptr },
+    { "qemu-max", Pictures | Effects, Start::Programs, Build::Own, "max", nullptr },
     // SSE4.1 without AVX or FMA: Qt's SSE4.1 paths alone, glibc's maths without FMA.
-    { "qemu-nehalem", Coverage::PicturesAndEffects, "Nehalem", nullptr },
+    { "qemu-nehalem", Pictures | Effects, Start::Programs, Build::Own, "Nehalem", nullptr },
 };
 
 struct Generator {
     const char *script;
     const char *target; // relative to the run's scratch folder
+    unsigned kinds; // what the script writes
+    const char *effectsOnlyOption; // makes it write the effects alone, or nullptr
 };
 const Generator Scripts[] = {
-    { "tools/artgen/make-art.sh", "" },
-    { "tools/sfxgen/make-sounds.sh", "Sfx" },
+    { "tools/artgen/make-art.sh", "", Pictures | ArtExtras, nullptr },
+    { "tools/sfxgen/make-sounds.sh", "Sfx", Effects | Music, "--effects-only" },
 };
 
 struct Launch {
@@ -68,12 +94,27 @@ struct Launch {
     QStringList arguments;
 };
 
+bool canRun(const Run &run)
+{
+    if (run.qemuCpu && QemuProgram.isEmpty())
+        return false;
+    return run.build == Build::Own || !ClangArtgen.isEmpty();
+}
+
+std::vector<const Run *> runsOnThisMachine(Start start)
+{
+    std::vector<const Run *> runs;
+    for (const Run &run : Runs)
+        if (run.start == start && canRun(run))
+            runs.push_back(&run);
+    return runs;
+}
+
 std::vector<const Run *> runsOnThisMachine()
 {
-    std::vector<const Run *> runs { &ScriptRun };
-    for (const Run &run : OtherRuns)
-        if (run.qemuCpu == nullptr || !QemuProgram.isEmpty())
-            runs.push_back(&run);
+    std::vector<const Run *> runs = runsOnThisMachine(Start::Scripts);
+    for (const Run *run : runsOnThisMachine(Start::Programs))
+        runs.push_back(run);
     return runs;
 }
 
@@ -84,26 +125,31 @@ QString scratchPath(const Run &run, const QString &relative)
     return ScratchDir + QLatin1Char('/') + QLatin1String(run.name) + QLatin1Char('/') + relative;
 }
 
+// The temporary folder of a script run, which must be empty when it ends.
+QString temporaryFolder(const Run &run) { return ScratchDir + QLatin1String("/tmp-") + QLatin1String(run.name); }
+
 QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
-bool isPicture(const QString &path)
+Kind kindOf(const QString &path)
 {
-    return path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".ico"));
+    if (path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".ico")))
+        return Pictures;
+    if (path.endsWith(QLatin1String(".wav")))
+        return Effects;
+    if (path.endsWith(QLatin1String(".mp3")))
+        return Music;
+    return ArtExtras;
 }
 
-bool isEffect(const QString &path) { return path.endsWith(QLatin1String(".wav")); }
+bool covers(const Run &run, const QString &file) { return run.coverage & kindOf(file); }
 
-bool covers(const Run &run, const QString &file)
+// What a failure tells the developer to run.
+QString writtenAgainBy(const QString &file)
 {
-    switch (run.coverage) {
-    case Coverage::Everything:
-        return true;
-    case Coverage::Pictures:
-        return isPicture(file);
-    case Coverage::PicturesAndEffects:
-        return isPicture(file) || isEffect(file);
-    }
-    return false;
+    for (const Generator &generator : Scripts)
+        if (generator.kinds & kindOf(file))
+            return QStringLiteral("%1 writes it again").arg(QLatin1String(generator.script));
+    return QStringLiteral("no script writes it");
 }
 
 // The committed files that the generators make, relative to the project root.
@@ -125,7 +171,7 @@ QVector<Launch> programLaunches(const Run &run)
     QVector<Launch> launches = {
         { QStringLiteral("artgen"), qEnvironmentVariable("ARTGEN"), { scratchPath(run, QStringLiteral("res")) } },
     };
-    if (run.coverage == Coverage::PicturesAndEffects)
+    if (run.coverage & Effects)
         launches.append({ QStringLiteral("sfxgen"), qEnvironmentVariable("SFXGEN"),
             { QStringLiteral("--effects-only"), scratchPath(run, QStringLiteral("Sfx")) } });
     if (run.qemuCpu) {
@@ -139,15 +185,43 @@ QVector<Launch> programLaunches(const Run &run)
     return launches;
 }
 
+// The scripts that write what the run covers, each told to write no more.
+QVector<Launch> scriptLaunches(const Run &run)
+{
+    QVector<Launch> scripts;
+    for (const Generator &generator : Scripts) {
+        if (!(generator.kinds & run.coverage))
+            continue;
+        QStringList arguments { sourcePath(QLatin1String(generator.script)) };
+        if ((generator.kinds & ~run.coverage) && generator.effectsOnlyOption)
+            arguments << QLatin1String(generator.effectsOnlyOption);
+        arguments << scratchPath(run, QLatin1String(generator.target));
+        scripts.append({ QLatin1String(generator.script), QStringLiteral("sh"), arguments });
+    }
+    return scripts;
+}
+
 QVector<Launch> launches(const Run &run)
 {
-    if (run.coverage != Coverage::Everything)
-        return programLaunches(run);
-    QVector<Launch> scripts;
-    for (const Generator &generator : Scripts)
-        scripts.append({ QLatin1String(generator.script), QStringLiteral("sh"),
-            { sourcePath(QLatin1String(generator.script)), scratchPath(run, QLatin1String(generator.target)) } });
-    return scripts;
+    return run.start == Start::Scripts ? scriptLaunches(run) : programLaunches(run);
+}
+
+// The scripts find their own runtime folder, and make their scratch files in a
+// temporary folder of the run's own, to be looked into afterwards.
+QProcessEnvironment environment(const Run &run)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (run.noCpuFeatures)
+        environment.insert(QStringLiteral("QT_NO_CPU_FEATURE"), QLatin1String(run.noCpuFeatures));
+    if (run.build == Build::Clang) {
+        environment.insert(QStringLiteral("ARTGEN"), ClangArtgen);
+        environment.insert(QStringLiteral("SFXGEN"), ClangSfxgen);
+    }
+    if (run.start == Start::Scripts) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder(run));
+    }
+    return environment;
 }
 
 // Folders and the font that a generator started by itself expects to find.
@@ -156,8 +230,8 @@ bool prepare(const Run &run)
     if (!QDir().mkpath(scratchPath(run, QStringLiteral("res/Fonts")))
         || !QDir().mkpath(scratchPath(run, QStringLiteral("Sfx"))))
         return false;
-    if (run.coverage == Coverage::Everything)
-        return true;
+    if (run.start == Start::Scripts)
+        return QDir().mkpath(temporaryFolder(run));
     return QFile::copy(sourcePath(QLatin1String(DisplayFont)), scratchPath(run, QLatin1String(DisplayFont)));
 }
 
@@ -230,6 +304,8 @@ private Q_SLOTS:
     void initTestCase();
     void sameFiles_data();
     void sameFiles();
+    void nothingLeftBehind_data();
+    void nothingLeftBehind();
     void sameContent_data();
     void sameContent();
 };
@@ -245,15 +321,12 @@ void RegeneratedAssets::initTestCase()
     std::vector<Started> started;
     for (const Run *run : runsOnThisMachine()) {
         QVERIFY2(prepare(*run), run->name);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (run->noCpuFeatures)
-            environment.insert(QStringLiteral("QT_NO_CPU_FEATURE"), QLatin1String(run->noCpuFeatures));
         for (const Launch &launch : launches(*run)) {
             started.push_back(
                 { QLatin1String(run->name) + QLatin1String(": ") + launch.label, std::make_unique<QProcess>() });
             QProcess &process = *started.back().process;
             process.setProcessChannelMode(QProcess::MergedChannels);
-            process.setProcessEnvironment(environment);
+            process.setProcessEnvironment(environment(*run));
             process.start(launch.program, launch.arguments);
         }
     }
@@ -271,17 +344,54 @@ void RegeneratedAssets::initTestCase()
 void RegeneratedAssets::sameFiles_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const char *folder : GeneratedFolders)
-        QTest::newRow(folder) << QString::fromLatin1(folder);
+    QTest::addColumn<QStringList>("committed");
+    QTest::addColumn<QStringList>("made");
+    for (const Run *run : runsOnThisMachine(Start::Scripts)) {
+        for (const char *folder : GeneratedFolders) {
+            QStringList committed;
+            for (const QString &name : fileNames(sourcePath(QLatin1String(folder))))
+                if (covers(*run, name))
+                    committed << name;
+            QTest::addRow("%s: %s", run->name, folder)
+                << QString::fromLatin1(folder) << committed << fileNames(scratchPath(*run, QLatin1String(folder)));
+        }
+    }
 }
 
-// Nothing is committed that no generator makes, and nothing made is left out.
+// Nothing is committed that no generator makes, nothing made is left out, and a
+// script asked for part of its files writes no others.
 void RegeneratedAssets::sameFiles()
 {
     QFETCH(QString, folder);
-    const QStringList committed = fileNames(sourcePath(folder));
-    QVERIFY2(!committed.isEmpty(), qPrintable(folder));
-    QCOMPARE(fileNames(scratchPath(ScriptRun, folder)), committed);
+    QFETCH(QStringList, committed);
+    QFETCH(QStringList, made);
+    QVERIFY2(!fileNames(sourcePath(folder)).isEmpty(), "nothing committed");
+    QStringList differences;
+    for (const QString &name : made)
+        if (!committed.contains(name))
+            differences << QStringLiteral("%1 made, not committed").arg(name);
+    for (const QString &name : committed)
+        if (!made.contains(name))
+            differences << QStringLiteral("%1 committed, not made (%2)").arg(name, writtenAgainBy(name));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1String("; "))));
+}
+
+void RegeneratedAssets::nothingLeftBehind_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const Run *run : runsOnThisMachine(Start::Scripts))
+        QTest::newRow(run->name) << temporaryFolder(*run);
+}
+
+// The scripts' scratch files, and the runtime folder Qt would make for itself
+// without one of the user's own, are gone when they end.
+void RegeneratedAssets::nothingLeftBehind()
+{
+    QFETCH(QString, folder);
+    QVERIFY2(QDir(folder).exists(), "no temporary folder");
+    const QStringList left
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
 }
 
 void RegeneratedAssets::sameContent_data()
@@ -299,22 +409,24 @@ void RegeneratedAssets::sameContent()
 {
     QFETCH(QString, file);
     QFETCH(QString, made);
-    QVERIFY2(QFile::exists(made), "not made");
-    if (isPicture(file)) {
+    const QString writer = writtenAgainBy(file);
+    QVERIFY2(QFile::exists(made), qPrintable(QLatin1String("not made; ") + writer));
+    if (kindOf(file) == Pictures) {
         const QVector<QImage> committedImages = decodedImages(sourcePath(file));
         const QVector<QImage> madeImages = decodedImages(made);
         QVERIFY2(!committedImages.isEmpty(), "the committed picture does not decode");
-        QCOMPARE(madeImages.size(), committedImages.size());
+        QVERIFY2(madeImages.size() == committedImages.size(),
+            qPrintable(QLatin1String("another number of images; ") + writer));
         for (int i = 0; i < madeImages.size(); ++i) {
             const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i));
-            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            QVERIFY2(difference.isEmpty(), qPrintable(difference + QLatin1String("; ") + writer));
         }
     } else {
         QByteArray committedBytes, madeBytes;
         QVERIFY(readAll(sourcePath(file), committedBytes));
         QVERIFY(readAll(made, madeBytes));
         const QString difference = byteDifference(madeBytes, committedBytes);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference + QLatin1String("; ") + writer));
     }
 }
 

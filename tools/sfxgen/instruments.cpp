@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "instruments.hpp"
+#include "instruments.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "dsp.hpp"
+#include "dsp.h"
 
 namespace sfx {
 

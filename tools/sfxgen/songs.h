@@ -3,7 +3,7 @@
 // The four level soundtracks, each described as data for the composer.
 #pragma once
 
-#include "composer.hpp"
+#include "composer.h"
 
 namespace sfx {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "effects.hpp"
-#include "songs.hpp"
-#include "wav.hpp"
+#include "effects.h"
+#include "songs.h"
+#include "wav.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "instruments.hpp"
+#include "instruments.h"
 
 namespace sfx {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "songs.hpp"
+#include "songs.h"
 
 namespace sfx {
 

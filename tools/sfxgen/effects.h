@@ -4,7 +4,7 @@
 // because players fire constantly and any delay feels like input lag.
 #pragma once
 
-#include "dsp.hpp"
+#include "dsp.h"
 
 namespace sfx {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dsp.hpp"
+#include "dsp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "effects.hpp"
+#include "effects.h"
 
 #include <cmath>
 
-#include "instruments.hpp"
+#include "instruments.h"
 
 namespace sfx {
 

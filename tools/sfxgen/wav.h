@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dsp.hpp"
+#include "dsp.h"
 
 namespace sfx {
 

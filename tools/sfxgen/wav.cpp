@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wav.hpp"
+#include "wav.h"
 
 #include <algorithm>
 #include <cmath>

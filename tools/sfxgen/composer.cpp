@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer.hpp"
+#include "composer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +127,19 @@ namespace {
         }
     }
 
-    int stepAway(Rng &rng, int offset) { return offset + (rng.chance(0.5) ? 1 : -1) * rng.range(1, 2); }
+    int stepAway(Rng &rng, int offset)
+    {
+        const int direction = rng.chance(0.5) ? 1 : -1;
+        return offset + direction * rng.range(1, 2);
+    }
+
+    // Chord tones on the beat keep the tune consonant; steps between them give it line.
+    int nextOffset(Rng &rng, int prev, bool onTheBeat)
+    {
+        if (onTheBeat)
+            return nearestChordTone(prev + rng.range(-3, 3));
+        return stepAway(rng, prev);
+    }
 
     Motif makeMotif(Rng &rng, const MelodyStyle &style)
     {
@@ -142,9 +154,7 @@ namespace {
             const double p = s == 0 ? 1.0 : style.density * (strong ? StrongBias : WeakBias);
             if (!rng.chance(p))
                 continue;
-            // Chord tones on the beat keep the tune consonant; steps between them give it line.
-            const int offset = strong ? nearestChordTone(prev + rng.range(-3, 3)) : stepAway(rng, prev);
-            prev = clampOffset(offset);
+            prev = clampOffset(nextOffset(rng, prev, strong));
             m.push_back({ beat, 0.0, prev, strong ? 1.0 : 0.8 });
         }
         settleLengths(m);
@@ -168,8 +178,8 @@ namespace {
         const int changes = rng.range(1, 2);
         for (int c = 0; c < changes && !m.empty(); ++c) {
             MotifNote &n = m[rng.range(0, static_cast<int>(m.size()) - 1)];
-            const int moved = onBeat(n.beat) ? nearestChordTone(n.offset + (rng.chance(0.5) ? 2 : -2))
-                                             : n.offset + (rng.chance(0.5) ? 1 : -1);
+            const bool up = rng.chance(0.5);
+            const int moved = onBeat(n.beat) ? nearestChordTone(n.offset + (up ? 2 : -2)) : n.offset + (up ? 1 : -1);
             n.offset = clampOffset(moved);
         }
         if (rng.chance(PassingChance))
@@ -183,8 +193,11 @@ namespace {
     {
         Motif m;
         m.push_back({ 0.0, 0.0, nearestChordTone(fromOffset), 1.0 });
-        if (rng.chance(0.65))
-            m.push_back({ rng.chance(0.5) ? 1.0 : 1.5, 0.0, finalOffset + (rng.chance(0.5) ? 1 : -1), 0.8 });
+        if (rng.chance(0.65)) {
+            const double beat = rng.chance(0.5) ? 1.0 : 1.5;
+            const int step = rng.chance(0.5) ? 1 : -1;
+            m.push_back({ beat, 0.0, finalOffset + step, 0.8 });
+        }
         m.push_back({ 2.0, 0.0, finalOffset, 1.0 });
         settleLengths(m);
         return m;
