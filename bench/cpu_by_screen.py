@@ -3,11 +3,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """CPU and memory of the real program in a real X session: idle on the menu, playing
 level 1 (started by a real click), idle on the credits the player reaches by losing,
-and the peak resident memory of the whole session.
+and the peak resident memory of the whole session. On the idle screens, and on a plain
+window of the game's size with a label (aerolume_bench_plainwindow) to hold them
+against, it also counts how often the main thread wakes: the returns of its poll
+calls (strace, when installed) and its voluntary context switches over the same
+seconds, and then its CPU over a longer stretch; the same counts during play show that
+they see every wake-up.
 
     bench/cpu_by_screen.py BUILD_DIR [SCREENSHOT_DIR]"""
 
 import os
+import re
+import shutil
+import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -18,11 +27,55 @@ from harness.game import Game
 from harness.readers import picture, share_like_picture
 
 SAMPLE_SECONDS = 10
+IDLE_CPU_SECONDS = 30
 SETTLE_SECONDS = 2
 CREDITS_WAIT_SECONDS = 300
 CREDITS_POLL_SECONDS = 2
 CREDITS_MIN_SHARE = 0.9
 EASY_LEVEL = 1
+STRACE_EXIT_SECONDS = 5
+# A line of strace's that tells a finished call of the poll family.
+POLL_RETURN = re.compile(r"^(poll|ppoll)\(.*\) += [0-9]")
+
+
+def voluntary_switches(program):
+    """The main thread's so far: /proc/PID/status tells those of the thread that started the process."""
+    return program.status("voluntary_ctxt_switches")[0]
+
+
+def poll_returns(pid, seconds):
+    """How many poll calls of the main thread returned over `seconds`; None without strace."""
+    if shutil.which("strace") is None:
+        return None
+    with tempfile.NamedTemporaryFile(mode="r", prefix="aerolume-strace-", suffix=".txt") as trace:
+        tracer = subprocess.Popen(["strace", "-qq", "-e", "trace=poll,ppoll", "-o", trace.name, "-p", str(pid)],
+                                  stderr=subprocess.DEVNULL)
+        time.sleep(seconds)
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait(STRACE_EXIT_SECONDS)
+        return sum(1 for line in trace if POLL_RETURN.match(line))
+
+
+def wakeups_text(program, seconds):
+    """The main thread's wake-ups over `seconds`: poll returns (traced) and voluntary switches
+    (untraced, over the next `seconds`)."""
+    polls = poll_returns(program.pid, seconds)
+    before = voluntary_switches(program)
+    time.sleep(seconds)
+    switches = voluntary_switches(program) - before
+    traced = "no strace" if polls is None else "%d poll returns" % polls
+    return "main thread woke: %s, %d voluntary switches over %d s each" % (traced, switches, seconds)
+
+
+def idle_text(program):
+    return "%s; %s" % (wakeups_text(program, SAMPLE_SECONDS), cpu_text(program, IDLE_CPU_SECONDS))
+
+
+def measure_plain_window(session, build):
+    plain = session.start_program([os.path.join(build, "bench", "aerolume_bench_plainwindow")], "plainwindow")
+    time.sleep(SETTLE_SECONDS)
+    print("plain window: " + idle_text(plain), flush=True)
+    plain.stop()
 
 
 def main():
@@ -30,22 +83,27 @@ def main():
     build = sys.argv[1]
     shots = Artefacts(sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="aerolume-session-shots-"))
     with bench_session() as session:
+        measure_plain_window(session, build)
         game = Game(session, shots, command=[os.path.join(build, "aerolume")]).start()
         time.sleep(SETTLE_SECONDS)
         game.shot("menu")
         print("menu:    " + cpu_text(game.program, SAMPLE_SECONDS), flush=True)
+        print("menu:    " + idle_text(game.program), flush=True)
 
         game.choose_band(EASY_LEVEL)
         time.sleep(SETTLE_SECONDS)
         game.shot("level1")
         print("level 1: " + cpu_text(game.program, SAMPLE_SECONDS), flush=True)
+        # Play wakes the main thread for every tick: the counts above are not blind.
+        print("level 1: " + wakeups_text(game.program, SAMPLE_SECONDS), flush=True)
 
         credits = picture("Credits.png")
         game.wait_for_scene(lambda scene: share_like_picture(scene, credits) >= CREDITS_MIN_SHARE, "the credits",
                             CREDITS_WAIT_SECONDS, CREDITS_POLL_SECONDS)
         time.sleep(1)
         game.shot("credits")
-        print("credits: " + cpu_text(game.program, SAMPLE_SECONDS))
+        print("credits: " + cpu_text(game.program, SAMPLE_SECONDS), flush=True)
+        print("credits: " + idle_text(game.program), flush=True)
         memory = game.program.memory_kib()
         print("memory:  VmHWM %d kB  VmRSS %d kB" % (memory["VmHWM"], memory["VmRSS"]))
     print("screenshots in %s" % shots.folder)

@@ -2,17 +2,172 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gamefixture.h"
 #include "scratchfiles.h"
-#include "soundfiles.h"
 
 #include <QSound>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <phonon/MediaObject>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 // A cut-off copy keeps this much of the file's start: its header promises more.
 constexpr int CutOffBytes = 1000;
+// The smallest file system the kernel makes: one page, filled up by the test.
+const char FullFolderOptions[] = "size=4k,mode=0777";
+const char ReadOnlyFolderOptions[] = "mode=0777";
+const QStringList EffectsOfLevelOne { QStringLiteral("Love.wav"), QStringLiteral("Vanish.wav") };
+
+// A scratch folder with a copy of the game's level-1 effects in ./Sfx/, made
+// the working folder for as long as it lives.
+struct EffectsFolder {
+    EffectsFolder()
+    {
+        made = scratch.isValid() && QDir(scratch.path()).mkdir(QStringLiteral("Sfx"));
+        for (const QString &effect : EffectsOfLevelOne) {
+            const QByteArray bytes = contentsOf(QStringLiteral("Sfx/") + effect);
+            made = made && !bytes.isEmpty() && writeFile(scratch.filePath(QStringLiteral("Sfx/") + effect), bytes);
+        }
+        inScratch = std::make_unique<WorkingDirectory>(scratch.path());
+        made = made && inScratch->changed;
+    }
+    // Everything in the folder, its Sfx/ included, by relative name and size.
+    QStringList entries() const
+    {
+        QStringList found;
+        QDirIterator walk(scratch.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            walk.next();
+            found << QDir(scratch.path()).relativeFilePath(walk.filePath()) + QLatin1Char(' ')
+                    + QString::number(walk.fileInfo().size());
+        }
+        found.sort();
+        return found;
+    }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<WorkingDirectory> inScratch;
+    bool made = false;
+};
+
+// What $TMPDIR can be, other than a folder the game may write in.
+enum class Temporary { Writable, Missing, NotWritable, AFile, Full };
+
+// A file system of its own mounted on a folder while the object lives (only
+// root may mount); the folder stays as it was when no mount can be made.
+class ScratchMount {
+public:
+    ScratchMount(const QString &folder, unsigned long flags, const char *options)
+        : folder(QFile::encodeName(folder))
+    {
+        mounted = mount("tmpfs", this->folder.constData(), "tmpfs", flags, options) == 0;
+    }
+    ~ScratchMount()
+    {
+        if (mounted)
+            umount2(folder.constData(), MNT_DETACH);
+    }
+    ScratchMount(const ScratchMount &) = delete;
+    ScratchMount &operator=(const ScratchMount &) = delete;
+    const QByteArray folder;
+    bool mounted = false;
+};
+
+// Writes into a folder until it takes no more; whether it then is full.
+bool fill(const QString &folder)
+{
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) { }
+    filler.close();
+    QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+    return !(probe.open(QIODevice::WriteOnly) && probe.write(block) == block.size() && probe.flush());
+}
+
+// $TMPDIR of one kind, set while the object lives.
+class TemporaryOfKind {
+public:
+    explicit TemporaryOfKind(Temporary kind)
+        : previous(qgetenv("TMPDIR"))
+        , hadPrevious(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        made = scratch.isValid() && make(kind);
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryOfKind()
+    {
+        mountedOver.reset();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (hadPrevious)
+            qputenv("TMPDIR", previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryOfKind(const TemporaryOfKind &) = delete;
+    TemporaryOfKind &operator=(const TemporaryOfKind &) = delete;
+
+    // What is at the path now: its kind and, for a folder, what it holds.
+    QString state() const
+    {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return QStringLiteral("nothing");
+        if (!info.isDir())
+            return QStringLiteral("a file of %1 bytes").arg(info.size());
+        return QDir(path)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(QLatin1Char(' '));
+    }
+
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("tmp"));
+    bool made = false;
+    // Why a kind could not be made on this machine; empty when it was.
+    QString unavailable;
+
+private:
+    bool make(Temporary kind)
+    {
+        switch (kind) {
+        case Temporary::Writable:
+            return QDir().mkdir(path);
+        case Temporary::Missing:
+            return true;
+        case Temporary::AFile:
+            return writeFile(path, "not a folder");
+        case Temporary::NotWritable:
+            return QDir().mkdir(path) && makeReadOnly();
+        case Temporary::Full:
+            return QDir().mkdir(path) && makeFull();
+        }
+        return false;
+    }
+    // Root writes into any folder whatever its mode, but not into a read-only file system.
+    bool makeReadOnly()
+    {
+        if (geteuid() != 0)
+            return QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        mountedOver = std::make_unique<ScratchMount>(path, MS_RDONLY, ReadOnlyFolderOptions);
+        return mountedOver->mounted && !writeFile(QDir(path).filePath(QStringLiteral("probe")), "x");
+    }
+    bool makeFull()
+    {
+        mountedOver = std::make_unique<ScratchMount>(path, 0, FullFolderOptions);
+        if (!mountedOver->mounted) {
+            unavailable = QStringLiteral("no small file system can be mounted here (only root may)");
+            return true;
+        }
+        return fill(path);
+    }
+
+    const QByteArray previous;
+    const bool hadPrevious;
+    std::unique_ptr<ScratchMount> mountedOver;
+};
 
 // One enemy, on the beam and one hit from its end, destroyed by the next frame.
 void destroyOneEnemy(MainWindow &w)
@@ -63,8 +218,10 @@ private Q_SLOTS:
     void levelStartWhileATrackPlays();
     void effectPlayerIsAskedToPlay_data();
     void effectPlayerIsAskedToPlay();
-    void effectsPlayFromTheirSnapshot_data();
-    void effectsPlayFromTheirSnapshot();
+    void effectsPlayFromTheirCopy_data();
+    void effectsPlayFromTheirCopy();
+    void effectsPlayWhateverTheTemporaryFolder_data();
+    void effectsPlayWhateverTheTemporaryFolder();
 };
 
 void SoundTest::eachLevelStartPlaysItsTrack_data()
@@ -251,7 +408,7 @@ void SoundTest::effectPlayerIsAskedToPlay()
     QVERIFY(other->isFinished());
 }
 
-void SoundTest::effectsPlayFromTheirSnapshot_data()
+void SoundTest::effectsPlayFromTheirCopy_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("fire sound") << "Love.wav";
@@ -262,25 +419,21 @@ void SoundTest::effectsPlayFromTheirSnapshot_data()
 // is made: a file in ./Sfx/ cut short afterwards, as a copy over it leaves it
 // for a moment, changes nothing of the sound that is already made, and the
 // copy goes with the sound. The next sound made takes the file as it is then.
-void SoundTest::effectsPlayFromTheirSnapshot()
+void SoundTest::effectsPlayFromTheirCopy()
 {
     QFETCH(QString, file);
-    QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("Sfx")));
+    const EffectsFolder folder;
+    QVERIFY(folder.made);
     const QString original = QStringLiteral("Sfx/") + file;
     const QByteArray whole = contentsOf(original);
-    QVERIFY(!whole.isEmpty());
-    QVERIFY(writeFile(scratch.filePath(original), whole));
-    WorkingDirectory inScratch(scratch.path());
-    QVERIFY(inScratch.changed);
 
     auto w = std::make_unique<MainWindow>();
     w->startGame(1);
     const bool vanish = file == QLatin1String("Vanish.wav");
     const QSound *sound = vanish ? w->vanishSound : w->shotSound;
     const QString played = sound->fileName();
-    QCOMPARE(QFileInfo(played).absolutePath(), QFileInfo(SoundFiles::snapshotFolder()).absoluteFilePath());
+    QVERIFY2(played.startsWith(QLatin1String("/proc/self/fd/")), qPrintable(played));
+    const QString held = QFileInfo(played).symLinkTarget();
     QCOMPARE(contentsOf(played), whole);
 
     QVERIFY(writeFile(original, whole.left(CutOffBytes)));
@@ -295,10 +448,55 @@ void SoundTest::effectsPlayFromTheirSnapshot()
     QCOMPARE(contentsOf(played), whole);
 
     w.reset();
-    QVERIFY(!QFileInfo::exists(played));
+    QVERIFY(QFileInfo(played).symLinkTarget() != held);
     MainWindow next;
     next.startGame(1);
     QVERIFY((vanish ? next.vanishSound : next.shotSound)->fileName().isEmpty());
+}
+
+void SoundTest::effectsPlayWhateverTheTemporaryFolder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a writable folder") << int(Temporary::Writable);
+    QTest::newRow("missing") << int(Temporary::Missing);
+    QTest::newRow("a folder that is not writable") << int(Temporary::NotWritable);
+    QTest::newRow("a file") << int(Temporary::AFile);
+    QTest::newRow("a full folder") << int(Temporary::Full);
+}
+
+// Both effects of a level reach the player and play whatever $TMPDIR is, and
+// a whole game writes nothing: not in the working folder, where the sounds
+// are, nor in the temporary folder.
+void SoundTest::effectsPlayWhateverTheTemporaryFolder()
+{
+    QFETCH(int, kind);
+    const EffectsFolder folder;
+    QVERIFY(folder.made);
+    const QStringList before = folder.entries();
+    const TemporaryOfKind temporary { Temporary(kind) };
+    if (!temporary.unavailable.isEmpty())
+        QSKIP(qPrintable(temporary.unavailable));
+    QVERIFY(temporary.made);
+    const QString temporaryBefore = temporary.state();
+    {
+        MainWindow w;
+        w.startGame(1);
+        for (const QSound *sound : { w.shotSound, w.vanishSound }) {
+            QVERIFY2(sound->fileName().startsWith(QLatin1String("/proc/self/fd/")), qPrintable(sound->fileName()));
+            QCOMPARE(contentsOf(sound->fileName()), contentsOf(sound->objectName()));
+        }
+        RecordingProbe probe;
+        pressKey(w, Qt::Key_Space);
+        destroyOneEnemy(w);
+        QCOMPARE(
+            probe.events, (QStringList { QStringLiteral("effect Love.wav"), QStringLiteral("effect Vanish.wav") }));
+        QVERIFY(!w.shotSound->isFinished());
+        QVERIFY(!w.vanishSound->isFinished());
+        QCOMPARE(folder.entries(), before);
+        QCOMPARE(temporary.state(), temporaryBefore);
+    }
+    QCOMPARE(folder.entries(), before);
+    QCOMPARE(temporary.state(), temporaryBefore);
 }
 
 QTEST_MAIN(SoundTest)

@@ -7,12 +7,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <future>
 #include <phonon/MediaSource>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,9 @@ namespace {
 using namespace WavFile;
 
 // Reading a whole effect takes milliseconds; waiting for a FIFO's writer lasts for ever.
-constexpr int SnapshotReturnSeconds = 5;
+constexpr int CopyReturnSeconds = 5;
+// Smaller than any whole effect: a process held to files of this size can make no copy.
+constexpr rlim_t TinyFileBytes = 16;
 
 // An odd chunk whose pad byte and the next chunk's id read "data" one byte
 // early, with a size, 1279, far past the end of the file; read by the RIFF
@@ -44,20 +47,48 @@ void releaseReaders(const QString &fifo)
 
 // Takes an effect's copy on a thread of its own, so that a check that opens a
 // FIFO and waits for it fails the test instead of hanging it.
-std::unique_ptr<QTemporaryFile> snapshotWithin(const QString &path, bool &returned)
+std::unique_ptr<SoundFiles::EffectCopy> copyWithin(const QString &path, bool &returned)
 {
     QThread *testThread = QThread::currentThread();
     auto taking = std::async(std::launch::async, [&path, testThread] {
-        QTemporaryFile *snapshot = SoundFiles::takeSnapshot(path);
-        if (snapshot)
-            snapshot->moveToThread(testThread);
-        return snapshot;
+        SoundFiles::EffectCopy *copy = SoundFiles::EffectCopy::take(path);
+        if (copy)
+            copy->moveToThread(testThread);
+        return copy;
     });
-    returned = taking.wait_for(std::chrono::seconds(SnapshotReturnSeconds)) == std::future_status::ready;
+    returned = taking.wait_for(std::chrono::seconds(CopyReturnSeconds)) == std::future_status::ready;
     if (!returned)
         releaseReaders(path);
-    return std::unique_ptr<QTemporaryFile>(taking.get());
+    return std::unique_ptr<SoundFiles::EffectCopy>(taking.get());
 }
+
+// Holds the process to files of a few bytes while it lives, as a full disk or
+// a tight `ulimit -f` would: no file, not even one in memory, can then take a
+// whole effect. The signal such a write raises is ignored, so the write just fails.
+class TinyFileLimit {
+public:
+    TinyFileLimit()
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        limited = getrlimit(RLIMIT_FSIZE, &previous) == 0;
+        rlimit tiny = previous;
+        tiny.rlim_cur = TinyFileBytes;
+        limited = limited && setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+    }
+    ~TinyFileLimit()
+    {
+        if (limited)
+            setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    TinyFileLimit(const TinyFileLimit &) = delete;
+    TinyFileLimit &operator=(const TinyFileLimit &) = delete;
+    bool limited = false;
+
+private:
+    rlimit previous = {};
+    void (*previousHandler)(int) = SIG_DFL;
+};
 
 // The kinds of file that can stand where a sound file is expected.
 enum class Kind { Whole, Missing, Folder, Fifo, LinkToWhole, DanglingLink, LinkToDevZero };
@@ -118,8 +149,10 @@ private Q_SLOTS:
     void wavCheck();
     void regularFile_data();
     void regularFile();
-    void effectSnapshot_data();
-    void effectSnapshot();
+    void effectCopy_data();
+    void effectCopy();
+    void effectCopyCannotBeChanged();
+    void originalPlaysWhenNoCopyCanBeMade();
     void effectSizeLimit_data();
     void effectSizeLimit();
     void trackHandedOver_data();
@@ -176,28 +209,74 @@ void SoundFilesTest::regularFile()
     QCOMPARE(SoundFiles::isRegularFile(effect.path), regular);
 }
 
-void SoundFilesTest::effectSnapshot_data() { addKindRows(); }
+void SoundFilesTest::effectCopy_data() { addKindRows(); }
 
 // An effect is copied only from a regular file, and without waiting on any
-// other kind; the copy lies in the game's own folder, holds the bytes the file
-// held and goes with its owner.
-void SoundFilesTest::effectSnapshot()
+// other kind; the copy lives in the game's memory, not in any folder, holds
+// the bytes the file held and goes with its owner.
+void SoundFilesTest::effectCopy()
 {
     QFETCH(bool, regular);
     const EffectOfRowKind effect;
     QVERIFY(effect.made);
     bool returned = false;
-    std::unique_ptr<QTemporaryFile> snapshot = snapshotWithin(effect.path, returned);
+    std::unique_ptr<SoundFiles::EffectCopy> copy = copyWithin(effect.path, returned);
     QVERIFY2(returned, "the check waited for a writer");
-    QCOMPARE(bool(snapshot), regular);
-    if (!snapshot)
+    QCOMPARE(bool(copy), regular);
+    if (!copy)
         return;
-    const QString copy = snapshot->fileName();
-    QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(SoundFiles::snapshotFolder()).absoluteFilePath());
-    QVERIFY(QFileInfo(copy).fileName().startsWith(QLatin1String("Love-")));
-    QCOMPARE(contentsOf(copy), whole());
-    snapshot.reset();
-    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(copy->isPrivate());
+    const QString path = copy->path();
+    QVERIFY2(path.startsWith(QLatin1String("/proc/self/fd/")), qPrintable(path));
+    const QString held = QFileInfo(path).symLinkTarget();
+    QVERIFY2(held.contains(QLatin1String("memfd:Love.wav")), qPrintable(held));
+    QCOMPARE(contentsOf(path), whole());
+    copy.reset();
+    QVERIFY(QFileInfo(path).symLinkTarget() != held);
+}
+
+// Whoever reaches the copy by its path, the game itself included, can neither
+// write into it nor cut it short.
+void SoundFilesTest::effectCopyCannotBeChanged()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString original = scratch.filePath(QStringLiteral("Love.wav"));
+    QVERIFY(writeFile(original, whole()));
+    std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(original));
+    QVERIFY(copy && copy->isPrivate());
+    QFile writer(copy->path());
+    if (writer.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        QCOMPARE(writer.write("JUNK"), qint64(-1));
+        QVERIFY(!writer.resize(RiffHeaderBytes));
+        writer.close();
+    }
+    QVERIFY(!QFile(copy->path()).open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(contentsOf(copy->path()), whole());
+}
+
+// A system that lets the game make no file at all, not even in memory, still
+// hears the effect: the player is given the original, once it passed the check.
+void SoundFilesTest::originalPlaysWhenNoCopyCanBeMade()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString original = scratch.filePath(QStringLiteral("Love.wav"));
+    const QString broken = scratch.filePath(QStringLiteral("Vanish.wav"));
+    QVERIFY(writeFile(original, whole()));
+    QVERIFY(writeFile(broken, whole().chopped(1)));
+    std::unique_ptr<SoundFiles::EffectCopy> copy;
+    std::unique_ptr<SoundFiles::EffectCopy> brokenCopy;
+    {
+        const TinyFileLimit limit;
+        QVERIFY(limit.limited);
+        copy.reset(SoundFiles::EffectCopy::take(original));
+        brokenCopy.reset(SoundFiles::EffectCopy::take(broken));
+    }
+    QVERIFY(copy);
+    QVERIFY(!copy->isPrivate());
+    QCOMPARE(copy->path(), original);
+    QVERIFY(!brokenCopy);
 }
 
 void SoundFilesTest::effectSizeLimit_data()
@@ -217,8 +296,8 @@ void SoundFilesTest::effectSizeLimit()
     QVERIFY(scratch.isValid());
     const QString path = scratch.filePath(QStringLiteral("Vanish.wav"));
     QVERIFY(writeOfSize(path, bytes));
-    std::unique_ptr<QTemporaryFile> snapshot(SoundFiles::takeSnapshot(path));
-    QCOMPARE(bool(snapshot), taken);
+    std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(path));
+    QCOMPARE(bool(copy), taken);
 }
 
 void SoundFilesTest::trackHandedOver_data() { addKindRows(); }

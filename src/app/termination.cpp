@@ -3,36 +3,64 @@
 #include "termination.h"
 
 #include <QCoreApplication>
-#include <QTimer>
-#include <atomic>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
-// Often enough that a request ends the game without a wait anyone notices,
-// rarely enough to cost nothing on an idle menu.
-constexpr int RequestPollMilliseconds = 100;
-const int TerminationSignals[] = { SIGTERM, SIGINT };
+const int TerminationSignals[] = { SIGTERM, SIGINT, SIGHUP };
+constexpr int SignalCount = int(sizeof(TerminationSignals) / sizeof(TerminationSignals[0]));
 
-// A signal handler may do next to nothing safely: it sets this flag, and the
-// event loop reads it.
-std::atomic<bool> terminationRequested { false };
-static_assert(std::atomic<bool>::is_always_lock_free, "the handler's flag must be safe to set from a signal");
+// The handler writes into the first, the event loop hears the second.
+int requestSockets[2] = { -1, -1 };
+// Which of the signals the game handles; those ignored at its start it leaves alone.
+bool handled[SignalCount] = {};
 
-void noteTerminationRequest(int signalNumber)
+// A signal handler may do next to nothing safely: it hands the event loop one
+// byte and puts the default action back, so that a second request, of any of
+// the signals, ends the program at once.
+void noteTerminationRequest(int)
 {
-    terminationRequested = true;
-    std::signal(signalNumber, SIG_DFL);
+    const int savedErrno = errno;
+    for (int i = 0; i < SignalCount; ++i) {
+        if (handled[i])
+            std::signal(TerminationSignals[i], SIG_DFL);
+    }
+    const char request = 1;
+    // The socket does not block; a request that finds it full finds one waiting.
+    [[maybe_unused]] const ssize_t written = write(requestSockets[0], &request, sizeof request);
+    errno = savedErrno;
+}
+
+bool ignoredAtStart(int signalNumber)
+{
+    struct sigaction current = {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void quitOnRequest(QCoreApplication &application)
+{
+    auto *notifier = new QSocketNotifier(requestSockets[1], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [notifier] {
+        char request = 0;
+        [[maybe_unused]] const ssize_t read = ::read(requestSockets[1], &request, sizeof request);
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
 }
 }
 
 void quitOnTerminationRequest(QCoreApplication &application)
 {
-    for (const int signalNumber : TerminationSignals)
-        std::signal(signalNumber, noteTerminationRequest);
-    auto *poll = new QTimer(&application);
-    QObject::connect(poll, &QTimer::timeout, &application, [] {
-        if (terminationRequested)
-            QCoreApplication::quit();
-    });
-    poll->start(RequestPollMilliseconds);
+    // Without the pair the signals keep their default action and end the game at once.
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, requestSockets) != 0)
+        return;
+    quitOnRequest(application);
+    for (int i = 0; i < SignalCount; ++i) {
+        handled[i] = !ignoredAtStart(TerminationSignals[i]);
+        if (handled[i])
+            std::signal(TerminationSignals[i], noteTerminationRequest);
+    }
 }

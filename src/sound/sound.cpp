@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QSound>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <phonon/AudioOutput>
 #include <phonon/MediaObject>
@@ -16,18 +15,18 @@ namespace {
 SoundProbe *currentProbe = nullptr;
 }
 
-// An effect plays from the game's own copy of its file, which nothing else
-// writes; the sound is named after the file it was taken from. An effect
+// An effect plays from the game's own copy of its file, which nothing can
+// change; the sound is named after the file it was taken from. An effect
 // without a file plays nothing, as a missing file does.
 QSound *MainWindow::createEffect(const QString &fileName)
 {
-    QTemporaryFile *snapshot = SoundFiles::takeSnapshot(fileName);
-    if (!snapshot)
+    SoundFiles::EffectCopy *copy = SoundFiles::EffectCopy::take(fileName);
+    if (!copy)
         return new QSound(QString());
-    auto *sound = new QSound(snapshot->fileName());
+    auto *sound = new QSound(copy->path());
     sound->setObjectName(fileName);
     // Deleted with the sound, after the player it holds.
-    snapshot->setParent(sound);
+    copy->setParent(sound);
     return sound;
 }
 

@@ -2,31 +2,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "soundfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QtEndian>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 constexpr int RiffHeaderBytes = 12;
 constexpr int ChunkHeaderBytes = 8;
 constexpr quint32 FormatChunkMinimumBytes = 16;
-const char SnapshotFolderTemplate[] = "aerolume-XXXXXX";
-// The effect's own name stays in its copy's, for whoever looks into the folder.
-const char SnapshotNameTemplate[] = "%1-XXXXXX.wav";
+// The kernel shows a file in memory by its name, in /proc/PID/fd/, for
+// whoever looks; it takes at most this many bytes of it.
+constexpr int MemoryFileNameBytes = 249;
+// Nothing, not even the game, can change the copy once these are set.
+constexpr unsigned int CopySeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
 
-// Made with the first effect, as the window is made; removed with whatever is
-// left in it when the program ends, also after a termination request, which
-// ends the event loop.
-QTemporaryDir &snapshots()
+bool writeWhole(int descriptor, const QByteArray &bytes)
 {
-    static QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QLatin1String(SnapshotFolderTemplate)));
-    return folder;
+    for (qint64 at = 0; at < bytes.size();) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + at, size_t(bytes.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+    }
+    return true;
 }
 
-bool writeWhole(QFile &file, const QByteArray &bytes) { return file.write(bytes) == bytes.size() && file.flush(); }
+QString pathOf(int descriptor) { return QStringLiteral("/proc/self/fd/%1").arg(descriptor); }
+
+// A sealed file in memory that holds these bytes and that the player can reach
+// by its path (a system without /proc offers none); -1 when there is none.
+int sealedMemoryFile(const QString &fileName, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(fileName).fileName()).left(MemoryFileNameBytes);
+    const int descriptor = memfd_create(name.constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (descriptor < 0)
+        return -1;
+    if (writeWhole(descriptor, bytes) && fcntl(descriptor, F_ADD_SEALS, CopySeals) == 0
+        && access(QFile::encodeName(pathOf(descriptor)).constData(), R_OK) == 0)
+        return descriptor;
+    close(descriptor);
+    return -1;
+}
 }
 
 bool SoundFiles::isRegularFile(const QString &fileName) { return QFileInfo(fileName).isFile(); }
@@ -74,24 +96,25 @@ bool SoundFiles::isCompleteWav(const QByteArray &bytes)
     return false;
 }
 
-QTemporaryFile *SoundFiles::takeSnapshot(const QString &fileName)
+SoundFiles::EffectCopy *SoundFiles::EffectCopy::take(const QString &fileName)
 {
-    if (!snapshots().isValid())
-        return nullptr;
     // The bytes read once are the ones checked and the ones the copy holds:
     // nothing can change them between the check and the player.
     const QByteArray bytes = readEffect(fileName);
     if (!isCompleteWav(bytes))
         return nullptr;
-    const QString name = QString::fromLatin1(SnapshotNameTemplate).arg(QFileInfo(fileName).completeBaseName());
-    auto *snapshot = new QTemporaryFile(snapshots().filePath(name));
-    const bool written = snapshot->open() && writeWhole(*snapshot, bytes);
-    snapshot->close();
-    if (!written) {
-        delete snapshot;
-        return nullptr;
-    }
-    return snapshot;
+    const int descriptor = sealedMemoryFile(fileName, bytes);
+    return new EffectCopy(descriptor, descriptor >= 0 ? pathOf(descriptor) : fileName);
 }
 
-QString SoundFiles::snapshotFolder() { return snapshots().path(); }
+SoundFiles::EffectCopy::EffectCopy(int descriptor, const QString &playPath)
+    : descriptor(descriptor)
+    , playPath(playPath)
+{
+}
+
+SoundFiles::EffectCopy::~EffectCopy()
+{
+    if (isPrivate())
+        close(descriptor);
+}

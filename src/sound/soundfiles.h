@@ -3,9 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
-
-class QTemporaryFile;
 
 // What the game asks of a sound file before a player is given it, and the
 // private copies its effects play from.
@@ -14,7 +13,7 @@ class QTemporaryFile;
 // than it holds makes the player wait for the rest for ever, and the game then
 // hangs when the sound is deleted. A file in ./Sfx/ may change at any moment,
 // between the game's look at it and the player's, so an effect plays from a
-// copy that only the game writes: taken once, checked, and then handed over.
+// copy that only the game holds: taken once, checked, and then handed over.
 namespace SoundFiles {
 // Qt's effect player loads a whole effect into memory before it plays. Our
 // effects are short, under 50 KB; anything larger than this is not one of them.
@@ -33,12 +32,27 @@ QByteArray readEffect(const QString &fileName);
 // in the same places by the RIFF rules and by Qt's effect player.
 bool isCompleteWav(const QByteArray &bytes);
 
-// A checked copy of an effect file in the game's own temporary folder, removed
-// when the returned object is deleted; null when the file is no complete WAV
-// file or no copy can be made.
-QTemporaryFile *takeSnapshot(const QString &fileName);
+// A checked copy of an effect that lives in the game's memory only, sealed
+// against any change: the player is given a path to it, valid for as long as
+// this object lives. It needs no folder, so it plays whatever the temporary
+// folder is, and nothing of it is left anywhere, however the program ends.
+// Where no such copy can be made, the checked original is played rather than
+// nothing. The path suits any player that reads a file by its name.
+class EffectCopy : public QObject {
+public:
+    // Null when the file is no complete WAV file.
+    static EffectCopy *take(const QString &fileName);
+    ~EffectCopy() override;
 
-// The temporary folder of this run of the game: made with the first effect,
-// removed with everything in it when the program ends.
-QString snapshotFolder();
+    // The file the effect player is to read.
+    QString path() const { return playPath; }
+    // Whether path() leads to the copy in memory rather than to the original.
+    bool isPrivate() const { return descriptor >= 0; }
+
+private:
+    EffectCopy(int descriptor, const QString &playPath);
+
+    const int descriptor;
+    const QString playPath;
+};
 }

@@ -7,20 +7,26 @@ block at a time.
     rewriterun.py [GAMES]    (AEROLUME_GAME, AEROLUME_ROOT, AEROLUME_ARTEFACTS set)
 
 Each game starts while the level-1 fire sound and the vanishing sound are being
-rewritten, starts Easy, fires, and is then ended with the files whole again: every
-other game by closing its window, the rest by SIGTERM. Every game must show its
-level, end by itself with exit code 0 within the harness's usual time, and leave
-nothing in its own temporary folder (the game keeps private copies of its effects
-there while it runs)."""
+rewritten, starts Easy, fires, and is then ended with the files whole again, in one
+of the ways a game can end, taken in turn: by closing its window, by SIGTERM, SIGINT
+or SIGHUP (a closed terminal), by SIGKILL, by a second SIGTERM soon after the first,
+or started as a shell starts a background job, with SIGINT ignored, which must leave
+it running, and then by SIGTERM. Its $TMPDIR is, in turn, a folder of its own, a
+folder that does not exist, or a file. Every game must show its level and end within
+the harness's usual time: by itself with exit code 0, or, after SIGKILL or a second
+SIGTERM, by that signal. Neither while it runs nor after its end may anything of it
+be found in its temporary folder or in the folder it was started in (the game keeps
+its effects' private copies in memory)."""
 
 import os
 import shutil
+import signal
 import sys
 import threading
 import time
 
 from harness.artefacts import Artefacts
-from harness.game import EXIT_SECONDS, Game, play_folder
+from harness.game import EXIT_SECONDS, Game, built_game, play_folder
 from harness.readers import project_root
 from harness.private_session import Session
 
@@ -30,6 +36,23 @@ REWRITTEN = ("Love.wav", "Vanish.wav")
 # `cp` writes a file in blocks; small blocks leave it short for longer.
 BLOCK_BYTES = 4096
 FIRE_SECONDS = 0.5
+# A second request this soon after the first comes while the game still tears down.
+SECOND_REQUEST_SECONDS = 0.03
+# An ignored signal has had ample time to end the game when it is still there after this.
+IGNORED_SECONDS = 1.0
+# The ways a game is ended, and the exit status each must give: 0 for a game that
+# ends by itself, or the negative signal that ended it.
+ENDINGS = (
+    ("closing its window", (0,)),
+    ("SIGTERM", (0,)),
+    ("SIGHUP", (0,)),
+    ("SIGKILL", (-signal.SIGKILL,)),
+    ("SIGINT", (0,)),
+    # A teardown quicker than the second request ends by itself.
+    ("SIGTERM twice", (-signal.SIGTERM, 0)),
+    ("SIGINT ignored from its start, then SIGTERM", (0,)),
+)
+TEMPORARIES = ("a folder", "a missing folder", "a file")
 
 
 class Rewriter:
@@ -67,23 +90,75 @@ class Rewriter:
         self.rewrites += 1
 
 
-def end_game(game, by_signal):
-    """Ends the game by closing its window or by SIGTERM; returns the exit code and seconds taken."""
-    if not by_signal:
+def make_temporary(path, kind):
+    """$TMPDIR for a game, of one kind."""
+    if kind == "a folder":
+        os.mkdir(path)
+    elif kind == "a file":
+        with open(path, "w") as plain:
+            plain.write("not a folder\n")
+    return path
+
+
+def what_is_at(path):
+    """What a path holds: every name and size below it, or what kind of thing it is."""
+    if not os.path.lexists(path):
+        return "nothing"
+    if not os.path.isdir(path):
+        return "a file of %d bytes" % os.path.getsize(path)
+    found = []
+    for folder, folders, files in os.walk(path):
+        for name in folders + files:
+            entry = os.path.join(folder, name)
+            found.append("%s %d" % (os.path.relpath(entry, path), os.lstat(entry).st_size))
+    return sorted(found)
+
+
+def game_command(ending):
+    """The game, or the game as a shell starts a background job: with SIGINT ignored."""
+    if ending.startswith("SIGINT ignored"):
+        return ["sh", "-c", 'trap "" INT; exec "$0"', built_game()]
+    return [built_game()]
+
+
+def end_game(game, ending):
+    """Ends the game one way; returns its exit status and the seconds its end took."""
+    process = game.program.process
+    if ending == "closing its window":
         return game.close()
-    game.program.process.terminate()
+    if ending == "SIGTERM twice":
+        process.send_signal(signal.SIGTERM)
+        time.sleep(SECOND_REQUEST_SECONDS)
+        process.send_signal(signal.SIGTERM)
+    elif ending.startswith("SIGINT ignored"):
+        process.send_signal(signal.SIGINT)
+        time.sleep(IGNORED_SECONDS)
+        game.assert_running()
+        process.send_signal(signal.SIGTERM)
+    else:
+        process.send_signal(getattr(signal, ending))
     return game.program.wait_for_exit(EXIT_SECONDS)
+
+
+def assert_ended_as_it_should(game, ending, statuses, status):
+    if status not in statuses:
+        raise AssertionError("it ended with status %d, not %s" % (status, " or ".join(map(str, statuses))))
+    if status == 0:
+        game.assert_clean_exit()
 
 
 def play_one(session, artefacts, number):
     """One game; returns a problem found, or None."""
     name = "game-%02d" % number
+    ending, statuses = ENDINGS[(number - 1) % len(ENDINGS)]
+    kind = TEMPORARIES[(number - 1) % len(TEMPORARIES)]
     folder = play_folder(artefacts.path(name + "-play"), sfx_from=os.path.join(project_root(), "Sfx"))
-    temporary = artefacts.folder_for(name + "-tmp")
+    started_in = what_is_at(folder)
+    temporary = make_temporary(artefacts.path(name + "-tmp"), kind)
+    temporary_before = what_is_at(temporary)
     rewriter = Rewriter([os.path.join(folder, "Sfx", sound) for sound in REWRITTEN])
-    game = Game(session, artefacts, name, cwd=folder, env={"TMPDIR": temporary})
-    by_signal = number % 2 == 0
-    how = "SIGTERM" if by_signal else "closing its window"
+    game = Game(session, artefacts, name, command=game_command(ending), cwd=folder, env={"TMPDIR": temporary})
+    what = "to end by %s, $TMPDIR %s" % (ending, kind)
     rewriter.start()
     try:
         try:
@@ -94,20 +169,23 @@ def play_one(session, artefacts, number):
             game.window.key_up("space")
         finally:
             rewriter.stop()
-        kept = os.listdir(temporary)
-        _, seconds = end_game(game, by_signal)
-        game.assert_clean_exit()
+        while_running = (what_is_at(temporary), what_is_at(folder))
+        status, seconds = end_game(game, ending)
+        assert_ended_as_it_should(game, ending, statuses, status)
     except AssertionError as failure:
         if game.program is not None:
             game.program.stop()
-        return "%s (%d rewrites, to end by %s): %s" % (name, rewriter.rewrites, how, failure)
-    if len(kept) != 1:
-        return "%s kept %r in its temporary folder while it ran, not one folder of its own" % (name, kept)
-    left = os.listdir(temporary)
-    if left:
-        return "%s left %s in its temporary folder after %s" % (name, ", ".join(sorted(left)), how)
-    print("%s: %d rewrites, kept %s while it ran, ended %.2f s after %s"
-          % (name, rewriter.rewrites, kept[0], seconds, how))
+        return "%s (%d rewrites, %s): %s" % (name, rewriter.rewrites, what, failure)
+    after = (what_is_at(temporary), what_is_at(folder))
+    for moment, (temporary_then, folder_then) in (("while it ran", while_running), ("after its end", after)):
+        if temporary_then != temporary_before:
+            return "%s (%s) %s: its temporary folder held %r, not %r" % (name, what, moment, temporary_then,
+                                                                       temporary_before)
+        if folder_then != started_in:
+            return "%s (%s) %s: the folder it started in held %r, not %r" % (name, what, moment, folder_then,
+                                                                            started_in)
+    print("%s: %d rewrites, $TMPDIR %s, ended %.2f s after %s with status %d, left nothing behind"
+          % (name, rewriter.rewrites, kind, seconds, ending, status))
     shutil.rmtree(folder, ignore_errors=True)
     return None
 
@@ -125,8 +203,8 @@ def main():
     if problems:
         print("FAIL: %d of %d games did not end cleanly" % (len(problems), games))
         return 1
-    print("PASS: %d games of %d with their effects rewritten in place ended by themselves and left no "
-          "temporary files" % (games, games))
+    print("PASS: %d games of %d with their effects rewritten in place ended as they should, however they "
+          "were ended, and left nothing behind" % (games, games))
     return 0
 
 
