@@ -59,7 +59,7 @@ int statusOfChildRaising(const QVector<int> &signalNumbers)
 class TerminationTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void aRequestEndsTheEventLoop_data();
     void aRequestEndsTheEventLoop();
