@@ -16,6 +16,48 @@ struct EnemyPlace {
     bool operator==(const EnemyPlace &o) const { return x == o.x && y == o.y && size == o.size; }
 };
 
+// What the label shows in a row of the painting test.
+enum class LabelScene { Menu, Play, Credits, TranslucentPicture, NoPicture, PatternedBackground };
+
+void setUpLabelScene(MainWindow &w, LabelScene scene)
+{
+    switch (scene) {
+    case LabelScene::Menu:
+        return;
+    case LabelScene::Play:
+        startLevel(w, 2);
+        w.firing = true;
+        for (int i = 0; i < 5; ++i)
+            tick(w);
+        return;
+    case LabelScene::Credits:
+        startLevel(w, 1);
+        w.health = 0;
+        flyOff(w);
+        return;
+    case LabelScene::TranslucentPicture: {
+        QPixmap picture(w.sceneWidth, w.sceneHeight);
+        picture.fill(QColor(200, 30, 30, 90));
+        w.ui->label->setPixmap(picture);
+        return;
+    }
+    case LabelScene::NoPicture:
+        w.ui->label->clear();
+        return;
+    case LabelScene::PatternedBackground: {
+        QPixmap tile(7, 5);
+        tile.fill(QColor(10, 120, 200));
+        QPainter painter(&tile);
+        painter.fillRect(0, 0, 3, 2, QColor(240, 200, 40));
+        painter.end();
+        QPalette palette = w.palette();
+        palette.setBrush(QPalette::Window, QBrush(tile));
+        w.setPalette(palette);
+        return;
+    }
+    }
+}
+
 std::vector<EnemyPlace> waveOf(const MainWindow &w)
 {
     std::vector<EnemyPlace> wave;
@@ -24,6 +66,8 @@ std::vector<EnemyPlace> waveOf(const MainWindow &w)
     return wave;
 }
 }
+
+Q_DECLARE_METATYPE(LabelScene)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -34,6 +78,8 @@ private slots:
     void pressBands_data();
     void pressBands();
     void languageChangeKeepsTitleAndPicture();
+    void labelPaintsWhatTheWindowWouldPaintBelowIt_data();
+    void labelPaintsWhatTheWindowWouldPaintBelowIt();
     void everyTimerIsPrecise();
     void randomDrawsAreSeededOnceFromTheClockSecond();
 };
@@ -148,6 +194,38 @@ void WindowTest::pressBands()
         // The press reached the window and started that level.
         QCOMPARE(w.level, emitted);
     }
+}
+
+void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt_data()
+{
+    QTest::addColumn<LabelScene>("scene");
+    QTest::newRow("menu") << LabelScene::Menu;
+    QTest::newRow("play") << LabelScene::Play;
+    QTest::newRow("credits") << LabelScene::Credits;
+    QTest::newRow("translucent picture") << LabelScene::TranslucentPicture;
+    QTest::newRow("no picture") << LabelScene::NoPicture;
+    QTest::newRow("patterned background") << LabelScene::PatternedBackground;
+}
+
+// The window does not paint below the label, so the label paints the
+// window's background around its picture (and below one it can see
+// through): the window must look as it does when the window paints first.
+void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt()
+{
+    QFETCH(LabelScene, scene);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setUpLabelScene(w, scene);
+    if (scene == LabelScene::Credits)
+        QCOMPARE(screenOf(w), Screen::Credits);
+    QVERIFY(w.ui->label->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage shown = w.grab().toImage();
+    w.ui->label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage windowPaintsFirst = w.grab().toImage();
+    QCOMPARE(shown.size(), QSize(1050, 680));
+    const QString difference = firstDifference(shown, windowPaintsFirst, shown.rect());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // Re-applying the form's texts must leave the shown picture alone.
