@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -51,17 +50,24 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && shownAfterMs == 0.0) {
-            QTimer::singleShot(0, this, [this] {
-                shownAfterMs = millisecondsSince(startEpoch);
-                QCoreApplication::quit();
-            });
+        // Posted before anything the paint itself posts, so that work the
+        // game leaves for after its first picture is not counted.
+        if (event->type() == QEvent::Paint && !paintSeen) {
+            paintSeen = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    shownAfterMs = millisecondsSince(startEpoch);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
     double startEpoch;
+    bool paintSeen = false;
 };
 
 std::unique_ptr<QMainWindow> plainWindow()

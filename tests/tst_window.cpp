@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QSound>
 #include <QtTest>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct EnemyPlace {
     int x, y, size;
     bool operator==(const EnemyPlace &o) const { return x == o.x && y == o.y && size == o.size; }
 };
+
+// How the window comes to make what play needs.
+enum class PlayPreparation { MenuShown, PressBeforeTheMenuShows };
 
 // What the label shows in a row of the painting test.
 enum class LabelScene { Menu, Play, Credits, TranslucentPicture, NoPicture, PatternedBackground };
@@ -68,12 +73,16 @@ std::vector<EnemyPlace> waveOf(const MainWindow &w)
 }
 
 Q_DECLARE_METATYPE(LabelScene)
+Q_DECLARE_METATYPE(PlayPreparation)
 
 class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void startsOnTheMenuWithNothingRunning();
+    void whatPlayNeedsIsMadeOnce_data();
+    void whatPlayNeedsIsMadeOnce();
+    void aWindowGoneBeforeItsFirstPictureMakesNothing();
     void formHasItsFixedLayout();
     void pressBands_data();
     void pressBands();
@@ -106,13 +115,63 @@ void WindowTest::startsOnTheMenuWithNothingRunning()
     QVERIFY(!w.shotSound);
     QVERIFY(!w.musicSource);
     QVERIFY(!w.heroPixmap && !w.beamPixmap && !w.sceneryPixmap && !w.starImage);
-    QVERIFY(w.vanishSound && w.mediaObject && w.audioOutput && w.scoreFont);
-    QCOMPARE(w.scoreFont->pixelSize(), 30);
+    QVERIFY(!w.vanishSound && !w.mediaObject && !w.audioOutput && !w.scoreFont && !w.enemySmallPixmap);
     QCOMPARE(w.pen.width(), 1);
     QVERIFY(brokenInvariant(w).isEmpty());
 
     const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
     QCOMPARE(shownFrame(w), menu.convertToFormat(QImage::Format_ARGB32));
+}
+
+void WindowTest::whatPlayNeedsIsMadeOnce_data()
+{
+    QTest::addColumn<PlayPreparation>("way");
+    QTest::newRow("once the menu is on screen") << PlayPreparation::MenuShown;
+    QTest::newRow("a level started first") << PlayPreparation::PressBeforeTheMenuShows;
+}
+
+// The sounds, the enemy pictures, the font and the music path are made after
+// the menu's first picture, or by a level started before it; never twice.
+void WindowTest::whatPlayNeedsIsMadeOnce()
+{
+    QFETCH(PlayPreparation, way);
+    MainWindow w;
+    if (way == PlayPreparation::MenuShown) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.mediaObject);
+        QCOMPARE(w.level, 0);
+    } else {
+        w.startGame(1);
+    }
+    QVERIFY(w.vanishSound && w.mediaObject && w.audioOutput && w.scoreFont);
+    QCOMPARE(w.scoreFont->pixelSize(), 30);
+    QCOMPARE(w.vanishSound->objectName(), QStringLiteral("./Sfx/Vanish.wav"));
+    QCOMPARE(w.enemyBigHitPixmap->size(), QSize(128, 128));
+    const std::vector<const void *> made { w.vanishSound, w.mediaObject, w.audioOutput, w.scoreFont, w.enemySmallPixmap,
+        w.enemyMediumPixmap, w.enemyBigPixmap, w.enemySmallHitPixmap, w.enemyMediumHitPixmap, w.enemyBigHitPixmap };
+    if (way == PlayPreparation::MenuShown)
+        w.startGame(1);
+    emit w.ui->label->firstPainted();
+    QCoreApplication::processEvents();
+    w.levelChaining = true;
+    w.startGame(2);
+    const std::vector<const void *> after { w.vanishSound, w.mediaObject, w.audioOutput, w.scoreFont,
+        w.enemySmallPixmap, w.enemyMediumPixmap, w.enemyBigPixmap, w.enemySmallHitPixmap, w.enemyMediumHitPixmap,
+        w.enemyBigHitPixmap };
+    QVERIFY(after == made);
+}
+
+// A window closed before its menu showed has no music path to stop, and the
+// call waiting for its first picture must not reach it once it is gone.
+void WindowTest::aWindowGoneBeforeItsFirstPictureMakesNothing()
+{
+    auto *w = new MainWindow;
+    QPointer<ImageLabel> label = w->ui->label;
+    emit label->firstPainted();
+    delete w;
+    QVERIFY(label.isNull());
+    QCoreApplication::processEvents();
 }
 
 // The window cannot be resized and shows the whole scene inside fixed margins.

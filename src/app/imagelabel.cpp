@@ -48,6 +48,10 @@ void ImageLabel::paintEvent(QPaintEvent *event)
     if (testAttribute(Qt::WA_OpaquePaintEvent))
         paintWindowBackgroundAroundPicture();
     QLabel::paintEvent(event);
+    if (!paintedBefore) {
+        paintedBefore = true;
+        emit firstPainted();
+    }
 }
 
 // Where QLabel puts its picture: aligned within the contents, at its size in

@@ -17,6 +17,8 @@ public:
 
 signals:
     void pressed(int level);
+    // Once, when the label has painted for the first time.
+    void firstPainted();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -25,4 +27,6 @@ protected:
 private:
     QRect pictureRect() const;
     void paintWindowBackgroundAroundPicture();
+
+    bool paintedBefore = false;
 };
