@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Start-up to the first frame on screen, started the way the game's main()
-// starts, for the game's window and for a plain window with a label.
-// Usage: aerolume_bench_startup game|plain|phonon [START_EPOCH_SECONDS]
+// starts, for the game's window, for a plain window with a label, and for a
+// plain window laid out as the game's whose label shows a picture.
+// Usage: aerolume_bench_startup game|plain|plain-picture|phonon [START_EPOCH_SECONDS]
 //   START_EPOCH_SECONDS  the launching shell's $EPOCHREALTIME, so that the time
 //                        before main() (loading the libraries) is counted too
 // "phonon" times the music objects alone: the first creation loads the back end.
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <cstdio>
@@ -25,6 +27,9 @@ constexpr int WindowWidth = 1050;
 constexpr int WindowHeight = 680;
 constexpr int LabelWidth = 1028;
 constexpr int LabelHeight = 658;
+constexpr int FormSpacing = 6;
+constexpr int FormMargin = 11;
+const char PlainPicture[] = ":/prefix/Img/ManeMenu.png";
 
 double epochSeconds()
 {
@@ -80,6 +85,23 @@ std::unique_ptr<QMainWindow> plainWindow()
     return window;
 }
 
+// A window laid out as the game's form, its label showing one picture of the
+// scene's size decoded from a PNG file, as any program that shows a picture.
+std::unique_ptr<QMainWindow> plainWindowWithPicture()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setFixedSize(WindowWidth, WindowHeight);
+    auto *central = new QWidget(window.get());
+    auto *grid = new QGridLayout(central);
+    grid->setSpacing(FormSpacing);
+    grid->setContentsMargins(FormMargin, FormMargin, FormMargin, FormMargin);
+    auto *label = new QLabel(central);
+    label->setPixmap(QPixmap(QString::fromLatin1(PlainPicture)));
+    grid->addWidget(label, 0, 0);
+    window->setCentralWidget(central);
+    return window;
+}
+
 int timeMusicObjects(double startEpoch)
 {
     QElapsedTimer clock;
@@ -111,20 +133,21 @@ int main(int argc, char *argv[])
 
     if (mode == QLatin1String("phonon"))
         return timeMusicObjects(startEpoch);
-    if (mode != QLatin1String("game") && mode != QLatin1String("plain")) {
-        std::fprintf(stderr, "usage: %s game|plain|phonon [START_EPOCH_SECONDS]\n", argv[0]);
-        return 2;
-    }
-
     std::unique_ptr<QMainWindow> window;
     QWidget *label = nullptr;
     if (mode == QLatin1String("game")) {
         auto game = std::make_unique<MainWindow>();
         label = game->ui->label;
         window = std::move(game);
-    } else {
+    } else if (mode == QLatin1String("plain")) {
         window = plainWindow();
         label = window->centralWidget();
+    } else if (mode == QLatin1String("plain-picture")) {
+        window = plainWindowWithPicture();
+        label = window->centralWidget()->findChild<QLabel *>();
+    } else {
+        std::fprintf(stderr, "usage: %s game|plain|plain-picture|phonon [START_EPOCH_SECONDS]\n", argv[0]);
+        return 2;
     }
     const double constructedMs = millisecondsSince(startEpoch);
     FirstPaintWatch watch(label, startEpoch);
