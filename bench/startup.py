@@ -8,7 +8,7 @@
    size; ms from just before the start to the label's first paint flushed to X.
 2. The first image that the program hands to the X server (a preloaded wrapper of
    xcb_shm_put_image), from just before the start: the game program itself against
-   the plain window with a picture, under a window manager.
+   both plain windows, under a window manager.
 
 Then what creating the music objects costs, which is where Phonon loads its back end.
 
@@ -68,7 +68,8 @@ def bench_rounds(build, baseline, runs):
 
 def first_image_rounds(build, baseline, runs):
     wrapper = os.path.join(os.path.abspath(build), "bench", "libaerolume_firstimage.so")
-    programs = [("plain-picture", [os.path.join(build, "bench", "aerolume_bench_startup"), "plain-picture"]),
+    bench = os.path.join(build, "bench", "aerolume_bench_startup")
+    programs = [("plain", [bench, "plain"]), ("plain-picture", [bench, "plain-picture"]),
                 ("game", [os.path.join(build, "aerolume")])]
     if baseline:
         programs.append(("baseline", [os.path.join(baseline, "aerolume")]))
@@ -80,12 +81,13 @@ def first_image_rounds(build, baseline, runs):
                 ms, sizes[name] = first_image_ms(session, command, wrapper)
                 times[name].append(ms)
         print("== first image on the X server, %d runs each, ms after process start" % runs)
-        plain = statistics.median(times["plain-picture"])
+        plain = statistics.median(times["plain"])
+        picture = statistics.median(times["plain-picture"])
         for name, _ in programs:
             values = times[name]
-            print("%-14s median %.1f  range %.1f-%.1f  image %s  x plain-picture %.2f" % (
+            print("%-14s median %.1f  range %.1f-%.1f  image %s  x plain %.2f  x plain-picture %.2f" % (
                 name, statistics.median(values), min(values), max(values), sizes[name],
-                statistics.median(values) / plain))
+                statistics.median(values) / plain, statistics.median(values) / picture))
 
 
 def main():

@@ -67,8 +67,9 @@ QRect ImageLabel::pictureRect() const
         contentsRect().adjusted(m, m, -m, -m));
 }
 
-// What the window would have painted below the label, and only where the
-// picture does not cover it: all around a picture with an alpha channel.
+// What the window would have painted below the label, where the picture does
+// not cover it: around an opaque picture, everywhere below one with an alpha
+// channel or without one.
 void ImageLabel::paintWindowBackgroundAroundPicture()
 {
     QRegion uncovered(rect());

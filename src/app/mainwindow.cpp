@@ -31,8 +31,8 @@ MainWindow::MainWindow(QWidget *parent)
     wireTimers();
     wireKeyRepeat();
     pen.setWidth(1);
-    // Only play needs the sounds, the enemies and the font: they are made once
-    // the menu is on screen, so that it shows sooner.
+    // Only play needs the sounds, the enemy pictures, the font and the music
+    // path: they are made once the menu is on screen, so that it shows sooner.
     connect(ui->label, &ImageLabel::firstPainted, this, &MainWindow::prepareForPlay, Qt::QueuedConnection);
     showMenu();
 }
@@ -46,7 +46,7 @@ MainWindow::~MainWindow()
 }
 
 // Once: after the menu's first picture, or at the first level start if a
-// press comes before that.
+// press comes before that. The music path is made last, so it marks the set.
 void MainWindow::prepareForPlay()
 {
     if (mediaObject)
