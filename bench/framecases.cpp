@@ -6,13 +6,16 @@
 #include "hud.h"
 #include "leveltable.h"
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +35,7 @@ const QString FloorName = QStringLiteral("floor");
 const QString FloorWithoutLabelName = QStringLiteral("floor-nolabel");
 const QString RedrawPrefix = QStringLiteral("redraw-");
 const QString FinalRedrawPrefix = QStringLiteral("finalRedraw-");
+const QString WindowPrefix = QStringLiteral("window-");
 
 // The least a frame of this design costs: the two background copies, the two
 // HUD texts and the hand-over to the label, which keeps a shallow copy so that
@@ -125,15 +129,28 @@ void aimHeroAtBiggestEnemyAhead(MainWindow &window)
     window.adjustKestraRelPosition();
 }
 
+// Which frame of a level a case paints.
+enum class LevelFrame {
+    Play,
+    FlyOff,
+    // A play frame and the shown window's repaint of it into its back buffer.
+    PlayShown,
+};
+
 // A play or fly-off frame of the real window with the wave at its busiest and
 // the beam on. Each frame starts from the same wave, so that the hits, the
 // score and the health stay as they were and the level never ends.
 class LevelCase : public FrameCase {
 public:
-    LevelCase(int level, bool flyOff)
+    LevelCase(int level, LevelFrame frame)
         : level(level)
-        , flyOff(flyOff)
+        , flyOff(frame == LevelFrame::FlyOff)
+        , shown(frame == LevelFrame::PlayShown)
     {
+        if (shown) {
+            window.show();
+            QCoreApplication::processEvents();
+        }
         GameRandom::seed(WaveSeed);
         window.startGame(level);
         // The measurement calls the frames itself; the timers must not add any.
@@ -166,6 +183,9 @@ public:
             window.finalRedraw();
         else
             window.redraw();
+        // As the event loop would, once the frame's update request comes.
+        if (shown)
+            window.ui->label->repaint();
     }
 
     QString brokenPremise() const override
@@ -176,6 +196,8 @@ public:
             return QStringLiteral("no enemy on screen");
         if (!flyOff && window.score == 0)
             return QStringLiteral("the beam hit nothing");
+        if (shown && !window.isVisible())
+            return QStringLiteral("the window is not shown");
         return QString();
     }
 
@@ -183,7 +205,9 @@ public:
     {
         if (flyOff)
             return QStringLiteral("finalRedraw() level %1, frozen scene, hero, beam on").arg(level);
-        return QStringLiteral("redraw() level %1, %2 enemies on screen, beam on").arg(level).arg(visibleEnemies());
+        const QString play
+            = QStringLiteral("redraw() level %1, %2 enemies on screen, beam on").arg(level).arg(visibleEnemies());
+        return shown ? play + QStringLiteral(", the window's repaint") : play;
     }
 
 private:
@@ -195,6 +219,7 @@ private:
     MainWindow window;
     int level;
     bool flyOff;
+    bool shown;
     std::vector<Enemy> wave;
     int goal = 0;
     int health = 0;
@@ -205,7 +230,7 @@ private:
 QStringList frameCaseNames()
 {
     QStringList names { FloorName, FloorWithoutLabelName };
-    for (const QString &prefix : { RedrawPrefix, FinalRedrawPrefix }) {
+    for (const QString &prefix : { RedrawPrefix, FinalRedrawPrefix, WindowPrefix }) {
         for (int level = FirstLevel; level <= FinalLevel; ++level)
             names << prefix + QString::number(level);
     }
@@ -216,13 +241,18 @@ std::unique_ptr<FrameCase> makeFrameCase(const QString &name)
 {
     if (name == FloorName || name == FloorWithoutLabelName)
         return std::make_unique<FloorCase>(name == FloorName);
-    for (const QString &prefix : { RedrawPrefix, FinalRedrawPrefix }) {
+    const std::pair<QString, LevelFrame> frameOfPrefix[] = {
+        { RedrawPrefix, LevelFrame::Play },
+        { FinalRedrawPrefix, LevelFrame::FlyOff },
+        { WindowPrefix, LevelFrame::PlayShown },
+    };
+    for (const auto &[prefix, frame] : frameOfPrefix) {
         if (!name.startsWith(prefix))
             continue;
         bool ok = false;
         const int level = name.mid(prefix.size()).toInt(&ok);
         if (ok && level >= FirstLevel && level <= FinalLevel)
-            return std::make_unique<LevelCase>(level, prefix == FinalRedrawPrefix);
+            return std::make_unique<LevelCase>(level, frame);
     }
     return nullptr;
 }

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Start-up to the first frame on screen, started the way the game's main()
-// starts, for the game's window and for a plain window with a label.
-// Usage: aerolume_bench_startup game|plain|phonon [START_EPOCH_SECONDS]
+// starts, for the game's window, for a plain window with a label, and for a
+// plain window laid out as the game's whose label shows a picture.
+// Usage: aerolume_bench_startup game|plain|plain-picture|phonon [START_EPOCH_SECONDS]
 //   START_EPOCH_SECONDS  the launching shell's $EPOCHREALTIME, so that the time
 //                        before main() (loading the libraries) is counted too
 // "phonon" times the music objects alone: the first creation loads the back end.
@@ -12,9 +13,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -26,6 +27,9 @@ constexpr int WindowWidth = 1050;
 constexpr int WindowHeight = 680;
 constexpr int LabelWidth = 1028;
 constexpr int LabelHeight = 658;
+constexpr int FormSpacing = 6;
+constexpr int FormMargin = 11;
+const char PlainPicture[] = ":/prefix/Img/ManeMenu.png";
 
 double epochSeconds()
 {
@@ -51,17 +55,24 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && shownAfterMs == 0.0) {
-            QTimer::singleShot(0, this, [this] {
-                shownAfterMs = millisecondsSince(startEpoch);
-                QCoreApplication::quit();
-            });
+        // Posted before anything the paint itself posts, so that work the
+        // game leaves for after its first picture is not counted.
+        if (event->type() == QEvent::Paint && !paintSeen) {
+            paintSeen = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    shownAfterMs = millisecondsSince(startEpoch);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
     double startEpoch;
+    bool paintSeen = false;
 };
 
 std::unique_ptr<QMainWindow> plainWindow()
@@ -71,6 +82,23 @@ std::unique_ptr<QMainWindow> plainWindow()
     auto *label = new QLabel(window.get());
     label->setFixedSize(LabelWidth, LabelHeight);
     window->setCentralWidget(label);
+    return window;
+}
+
+// A window laid out as the game's form, its label showing one picture of the
+// scene's size decoded from a PNG file, as any program that shows a picture.
+std::unique_ptr<QMainWindow> plainWindowWithPicture()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setFixedSize(WindowWidth, WindowHeight);
+    auto *central = new QWidget(window.get());
+    auto *grid = new QGridLayout(central);
+    grid->setSpacing(FormSpacing);
+    grid->setContentsMargins(FormMargin, FormMargin, FormMargin, FormMargin);
+    auto *label = new QLabel(central);
+    label->setPixmap(QPixmap(QString::fromLatin1(PlainPicture)));
+    grid->addWidget(label, 0, 0);
+    window->setCentralWidget(central);
     return window;
 }
 
@@ -105,20 +133,21 @@ int main(int argc, char *argv[])
 
     if (mode == QLatin1String("phonon"))
         return timeMusicObjects(startEpoch);
-    if (mode != QLatin1String("game") && mode != QLatin1String("plain")) {
-        std::fprintf(stderr, "usage: %s game|plain|phonon [START_EPOCH_SECONDS]\n", argv[0]);
-        return 2;
-    }
-
     std::unique_ptr<QMainWindow> window;
     QWidget *label = nullptr;
     if (mode == QLatin1String("game")) {
         auto game = std::make_unique<MainWindow>();
         label = game->ui->label;
         window = std::move(game);
-    } else {
+    } else if (mode == QLatin1String("plain")) {
         window = plainWindow();
         label = window->centralWidget();
+    } else if (mode == QLatin1String("plain-picture")) {
+        window = plainWindowWithPicture();
+        label = window->centralWidget()->findChild<QLabel *>();
+    } else {
+        std::fprintf(stderr, "usage: %s game|plain|plain-picture|phonon [START_EPOCH_SECONDS]\n", argv[0]);
+        return 2;
     }
     const double constructedMs = millisecondsSince(startEpoch);
     FirstPaintWatch watch(label, startEpoch);

@@ -101,6 +101,36 @@ bool shows(QRgb actual, const ShownRow &expected)
 {
     return expected.blended ? withinOneStep(actual, expected.colour) : actual == expected.colour;
 }
+// A ground of many colours, so that a translucent line blends differently in
+// every column and row.
+QPixmap patternedGround(QSize size)
+{
+    QImage ground(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            ground.setPixel(x, y, qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255));
+    return QPixmap::fromImage(ground);
+}
+
+// The line beam's lines as the plain way paints them: each a stroked line of
+// its group's colour in the pen's width.
+QImage strokedLines(QPixmap canvas, const MainWindow &w, int penWidth)
+{
+    const BeamStyle &style = beamStyle(levelRow(w.level).beam);
+    const int base = w.heroDrawY + (style.edge == BeamEdge::Bottom ? w.heroHeight : 0);
+    const int start = w.heroDrawX + w.heroWidth + LineBeamGap;
+    QPainter painter(&canvas);
+    for (int g = 0; g < style.lineGroupCount; ++g) {
+        const BeamLineGroup &group = style.lineGroups[g];
+        QPen pen(QColor(group.red, group.green, group.blue, group.alpha));
+        pen.setWidth(penWidth);
+        painter.setPen(pen);
+        for (int r = 0; r < group.rowCount; ++r)
+            painter.drawLine(start, base + group.rows[r], w.sceneWidth - 1, base + group.rows[r]);
+    }
+    painter.end();
+    return canvas.toImage();
+}
 }
 
 Q_DECLARE_METATYPE(ShownRow)
@@ -118,6 +148,8 @@ private Q_SLOTS:
     void noLinesOnceTheNoseLeavesTheScene_data();
     void noLinesOnceTheNoseLeavesTheScene();
     void beamOnlyWhileFiring();
+    void linesCoverWhatStrokedLinesCover_data();
+    void linesCoverWhatStrokedLinesCover();
 };
 
 void BeamTest::loveBeamRow_data()
@@ -301,6 +333,47 @@ void BeamTest::beamOnlyWhileFiring()
         QVERIFY2(
             differing > (1024 - from) * 3 / 4, qPrintable(QStringLiteral("level %1: %2").arg(level).arg(differing)));
     }
+}
+
+void BeamTest::linesCoverWhatStrokedLinesCover_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("heroRight");
+    QTest::addColumn<int>("heroTop");
+    const struct {
+        const char *name;
+        int right, top;
+    } places[] = {
+        { "mid-scene", 400, 200 },
+        { "lines from the first column, above the top", -LineBeamGap, 2 },
+        { "lines from the last column, at the bottom", 1019, 600 },
+    };
+    // Widths 1 and 2 are the pen's in the game; 3 is one it never has.
+    for (const int level : { 2, 3, 4 })
+        for (const int width : { 1, 2, 3 })
+            for (const auto &place : places)
+                QTest::newRow(qPrintable(
+                    QStringLiteral("level %1, pen %2, %3").arg(level).arg(width).arg(QLatin1String(place.name))))
+                    << level << width << place.right << place.top;
+}
+
+// However the lines are painted, they cover what stroked lines cover, in the
+// same colours blended alike, on a canvas wider than the scene too.
+void BeamTest::linesCoverWhatStrokedLinesCover()
+{
+    QFETCH(int, level);
+    QFETCH(int, penWidth);
+    QFETCH(int, heroRight);
+    QFETCH(int, heroTop);
+    MainWindow w;
+    BeamCanvas beam(w, level, heroRight, heroTop);
+    w.pen.setWidth(penWidth);
+    beam.canvas = patternedGround(beam.canvas.size());
+    const QImage expected = strokedLines(beam.canvas, w, penWidth);
+    const QImage shown = beam.paint(invisible(QSize(100, 100)));
+    const QString difference = firstDifference(shown, expected, shown.rect());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(BeamTest)

@@ -225,6 +225,7 @@ void LevelEndTest::creditsShowTheLastScore()
     QFETCH(bool, firing);
     QFETCH(QColor, textColour);
     MainWindow reference;
+    reference.prepareForPlay();
     const QImage shown = creditsAfter(level, 0, score, firing);
     QVERIFY(!shown.isNull());
     QCOMPARE(shown, expectedCredits(reference, score, textColour));

@@ -247,8 +247,7 @@ void SoundTest::eachLevelStartPlaysItsTrack()
     QFETCH(QString, fireSound);
     MainWindow w;
     RecordingProbe probe;
-    QVERIFY(w.mediaObject->currentSource().type() == Phonon::MediaSource::Empty
-        || w.mediaObject->currentSource().type() == Phonon::MediaSource::Invalid);
+    QVERIFY(!w.mediaObject);
     startLevel(w, level);
     QCOMPARE(probe.events.first(), QStringLiteral("music ") + track);
     QCOMPARE(probe.events.last(), QStringLiteral("play"));
@@ -304,9 +303,9 @@ void SoundTest::fireSoundOnTheMenuIsTheLastLevels()
 void SoundTest::theVanishSoundIsMadeOnce()
 {
     MainWindow w;
+    w.startGame(1);
     const QSound *vanish = w.vanishSound;
     QCOMPARE(vanish->objectName(), QStringLiteral("./Sfx/Vanish.wav"));
-    w.startGame(1);
     w.levelChaining = true;
     w.startGame(2);
     QCOMPARE(w.vanishSound, vanish);

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QSound>
 #include <QtTest>
 #include <vector>
 
@@ -15,6 +17,51 @@ struct EnemyPlace {
     int x, y, size;
     bool operator==(const EnemyPlace &o) const { return x == o.x && y == o.y && size == o.size; }
 };
+
+// How the window comes to make what play needs.
+enum class PlayPreparation { MenuShown, PressBeforeTheMenuShows };
+
+// What the label shows in a row of the painting test.
+enum class LabelScene { Menu, Play, Credits, TranslucentPicture, NoPicture, PatternedBackground };
+
+void setUpLabelScene(MainWindow &w, LabelScene scene)
+{
+    switch (scene) {
+    case LabelScene::Menu:
+        return;
+    case LabelScene::Play:
+        startLevel(w, 2);
+        w.firing = true;
+        for (int i = 0; i < 5; ++i)
+            tick(w);
+        return;
+    case LabelScene::Credits:
+        startLevel(w, 1);
+        w.health = 0;
+        flyOff(w);
+        return;
+    case LabelScene::TranslucentPicture: {
+        QPixmap picture(w.sceneWidth, w.sceneHeight);
+        picture.fill(QColor(200, 30, 30, 90));
+        w.ui->label->setPixmap(picture);
+        return;
+    }
+    case LabelScene::NoPicture:
+        w.ui->label->clear();
+        return;
+    case LabelScene::PatternedBackground: {
+        QPixmap tile(7, 5);
+        tile.fill(QColor(10, 120, 200));
+        QPainter painter(&tile);
+        painter.fillRect(0, 0, 3, 2, QColor(240, 200, 40));
+        painter.end();
+        QPalette palette = w.palette();
+        palette.setBrush(QPalette::Window, QBrush(tile));
+        w.setPalette(palette);
+        return;
+    }
+    }
+}
 
 std::vector<EnemyPlace> waveOf(const MainWindow &w)
 {
@@ -25,15 +72,23 @@ std::vector<EnemyPlace> waveOf(const MainWindow &w)
 }
 }
 
+Q_DECLARE_METATYPE(LabelScene)
+Q_DECLARE_METATYPE(PlayPreparation)
+
 class WindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void startsOnTheMenuWithNothingRunning();
+    void whatPlayNeedsIsMadeOnce_data();
+    void whatPlayNeedsIsMadeOnce();
+    void aWindowGoneBeforeItsFirstPictureMakesNothing();
     void formHasItsFixedLayout();
     void pressBands_data();
     void pressBands();
     void languageChangeKeepsTitleAndPicture();
+    void labelPaintsWhatTheWindowWouldPaintBelowIt_data();
+    void labelPaintsWhatTheWindowWouldPaintBelowIt();
     void everyTimerIsPrecise();
     void randomDrawsAreSeededOnceFromTheClockSecond();
 };
@@ -60,13 +115,63 @@ void WindowTest::startsOnTheMenuWithNothingRunning()
     QVERIFY(!w.shotSound);
     QVERIFY(!w.musicSource);
     QVERIFY(!w.heroPixmap && !w.beamPixmap && !w.sceneryPixmap && !w.starImage);
-    QVERIFY(w.vanishSound && w.mediaObject && w.audioOutput && w.scoreFont);
-    QCOMPARE(w.scoreFont->pixelSize(), 30);
+    QVERIFY(!w.vanishSound && !w.mediaObject && !w.audioOutput && !w.scoreFont && !w.enemySmallPixmap);
     QCOMPARE(w.pen.width(), 1);
     QVERIFY(brokenInvariant(w).isEmpty());
 
     const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
     QCOMPARE(shownFrame(w), menu.convertToFormat(QImage::Format_ARGB32));
+}
+
+void WindowTest::whatPlayNeedsIsMadeOnce_data()
+{
+    QTest::addColumn<PlayPreparation>("way");
+    QTest::newRow("once the menu is on screen") << PlayPreparation::MenuShown;
+    QTest::newRow("a level started first") << PlayPreparation::PressBeforeTheMenuShows;
+}
+
+// The sounds, the enemy pictures, the font and the music path are made after
+// the menu's first picture, or by a level started before it; never twice.
+void WindowTest::whatPlayNeedsIsMadeOnce()
+{
+    QFETCH(PlayPreparation, way);
+    MainWindow w;
+    if (way == PlayPreparation::MenuShown) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(w.mediaObject);
+        QCOMPARE(w.level, 0);
+    } else {
+        w.startGame(1);
+    }
+    QVERIFY(w.vanishSound && w.mediaObject && w.audioOutput && w.scoreFont);
+    QCOMPARE(w.scoreFont->pixelSize(), 30);
+    QCOMPARE(w.vanishSound->objectName(), QStringLiteral("./Sfx/Vanish.wav"));
+    QCOMPARE(w.enemyBigHitPixmap->size(), QSize(128, 128));
+    const std::vector<const void *> made { w.vanishSound, w.mediaObject, w.audioOutput, w.scoreFont, w.enemySmallPixmap,
+        w.enemyMediumPixmap, w.enemyBigPixmap, w.enemySmallHitPixmap, w.enemyMediumHitPixmap, w.enemyBigHitPixmap };
+    if (way == PlayPreparation::MenuShown)
+        w.startGame(1);
+    emit w.ui->label->firstPainted();
+    QCoreApplication::processEvents();
+    w.levelChaining = true;
+    w.startGame(2);
+    const std::vector<const void *> after { w.vanishSound, w.mediaObject, w.audioOutput, w.scoreFont,
+        w.enemySmallPixmap, w.enemyMediumPixmap, w.enemyBigPixmap, w.enemySmallHitPixmap, w.enemyMediumHitPixmap,
+        w.enemyBigHitPixmap };
+    QVERIFY(after == made);
+}
+
+// A window closed before its menu showed has no music path to stop, and the
+// call waiting for its first picture must not reach it once it is gone.
+void WindowTest::aWindowGoneBeforeItsFirstPictureMakesNothing()
+{
+    auto *w = new MainWindow;
+    QPointer<ImageLabel> label = w->ui->label;
+    emit label->firstPainted();
+    delete w;
+    QVERIFY(label.isNull());
+    QCoreApplication::processEvents();
 }
 
 // The window cannot be resized and shows the whole scene inside fixed margins.
@@ -148,6 +253,38 @@ void WindowTest::pressBands()
         // The press reached the window and started that level.
         QCOMPARE(w.level, emitted);
     }
+}
+
+void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt_data()
+{
+    QTest::addColumn<LabelScene>("scene");
+    QTest::newRow("menu") << LabelScene::Menu;
+    QTest::newRow("play") << LabelScene::Play;
+    QTest::newRow("credits") << LabelScene::Credits;
+    QTest::newRow("translucent picture") << LabelScene::TranslucentPicture;
+    QTest::newRow("no picture") << LabelScene::NoPicture;
+    QTest::newRow("patterned background") << LabelScene::PatternedBackground;
+}
+
+// The window does not paint below the label, so the label paints the
+// window's background around its picture (and below one it can see
+// through): the window must look as it does when the window paints first.
+void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt()
+{
+    QFETCH(LabelScene, scene);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setUpLabelScene(w, scene);
+    if (scene == LabelScene::Credits)
+        QCOMPARE(screenOf(w), Screen::Credits);
+    QVERIFY(w.ui->label->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage shown = w.grab().toImage();
+    w.ui->label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage windowPaintsFirst = w.grab().toImage();
+    QCOMPARE(shown.size(), QSize(1050, 680));
+    const QString difference = firstDifference(shown, windowPaintsFirst, shown.rect());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // Re-applying the form's texts must leave the shown picture alone.

@@ -6,6 +6,9 @@
 
 // The picture the player sees. A press picks a level by the third of the
 // picture it lands in; the window decides what that means on each screen.
+// The label paints every one of its pixels itself, the window's background
+// around the picture included, so that the window need not fill its
+// background under a picture that covers it anyway.
 class ImageLabel : public QLabel {
     Q_OBJECT
 
@@ -14,7 +17,16 @@ public:
 
 Q_SIGNALS:
     void pressed(int level);
+    // Once, when the label has painted for the first time.
+    void firstPainted();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect pictureRect() const;
+    void paintWindowBackgroundAroundPicture();
+
+    bool paintedBefore = false;
 };

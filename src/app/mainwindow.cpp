@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 #include "gamerandom.h"
+#include "imagelabel.h"
 #include "tick.h"
 #include "ui_mainwindow.h"
 
@@ -30,17 +31,30 @@ MainWindow::MainWindow(QWidget *parent)
     wireTimers();
     wireKeyRepeat();
     pen.setWidth(1);
-    vanishSound = createEffect(QString::fromLatin1(VanishSoundFile));
-    loadEnemyPictures();
-    createScoreFont();
-    createMusicPath();
+    // Only play needs the sounds, the enemy pictures, the font and the music
+    // path: they are made once the menu is on screen, so that it shows sooner.
+    connect(ui->label, &ImageLabel::firstPainted, this, &MainWindow::prepareForPlay, Qt::QueuedConnection);
     showMenu();
 }
 
 MainWindow::~MainWindow()
 {
-    stopMusicIfPlaying();
+    // A window closed before its first picture showed has no music path.
+    if (mediaObject)
+        stopMusicIfPlaying();
     releaseOwnedObjects();
+}
+
+// Once: after the menu's first picture, or at the first level start if a
+// press comes before that. The music path is made last, so it marks the set.
+void MainWindow::prepareForPlay()
+{
+    if (mediaObject)
+        return;
+    vanishSound = createEffect(QString::fromLatin1(VanishSoundFile));
+    loadEnemyPictures();
+    createScoreFont();
+    createMusicPath();
 }
 
 void MainWindow::wireTimers()

@@ -54,6 +54,9 @@ public Q_SLOTS:
 
 public:
     void showMenu();
+    // Makes the sounds, the enemy pictures, the score font and the music path,
+    // the first time only; the window calls it once its menu is on screen.
+    void prepareForPlay();
     void createEnemies(int count);
     void stopPlay();
     void moveEnemies(Enemy *enemies, int count, QPainter &painter);

@@ -16,6 +16,7 @@ void MainWindow::startGame(int newLevel)
             showMenu();
         return;
     }
+    prepareForPlay();
     resetLevelState(newLevel);
     releaseLevelObjects();
     loadLevel();

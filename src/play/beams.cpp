@@ -5,6 +5,33 @@
 
 #include <QLine>
 
+namespace {
+// The widths for which a filled rectangle is known to cover what a line of
+// the pen covers, pixel for pixel: the one the window starts with and the
+// health bar's, which every later frame inherits.
+constexpr int NarrowestExactPen = 1;
+constexpr int WidestExactPen = 2;
+
+// Filling is far cheaper than stroking; it is taken only where it paints the
+// same pixels in the same colour: a solid, square-capped, aliased pen of an
+// exact width, in device pixels.
+bool fillsAsTheStroke(const QPen &pen, const QPainter &painter)
+{
+    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::SquareCap && pen.width() >= NarrowestExactPen
+        && pen.width() <= WidestExactPen && !painter.testRenderHint(QPainter::Antialiasing)
+        && painter.transform().isIdentity();
+}
+
+// A horizontal line of such a pen covers its own row, and for two pixels the
+// row above too, from one pixel before its start (two pixels) to its end.
+QRect strokeCover(const QLine &line, int penWidth)
+{
+    const int before = penWidth / 2;
+    return QRect(QPoint(line.x1() - before, line.y1() - before),
+        QPoint(line.x2() + (penWidth - 1) / 2, line.y1() - before + penWidth - 1));
+}
+}
+
 void MainWindow::drawBeam()
 {
     switch (levelRow(level).beam) {
@@ -66,6 +93,7 @@ void MainWindow::drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam,
     // leave a stub there; the pen still takes every colour, as the texts drawn
     // after the beam inherit the last one.
     const bool linesOnScene = lineStart <= lastColumn;
+    const bool asFill = fillsAsTheStroke(pen, painter);
     for (int g = 0; g < style.lineGroupCount; ++g) {
         const BeamLineGroup &group = style.lineGroups[g];
         QColor colour;
@@ -75,7 +103,10 @@ void MainWindow::drawLineBeam(QPen &pen, QPainter &painter, const QPixmap &beam,
         for (int r = 0; r < group.rowCount && linesOnScene; ++r) {
             const int y = base + group.rows[r];
             const QLine line(lineStart, y, lastColumn, y);
-            painter.drawLines(&line, 1);
+            if (asFill)
+                painter.fillRect(strokeCover(line, pen.width()), colour);
+            else
+                painter.drawLines(&line, 1);
         }
     }
     const BeamPicture &place = style.picture;

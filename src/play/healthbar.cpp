@@ -15,6 +15,25 @@ QColor outlineColour()
     return colour;
 }
 
+// The outline as four opaque filled bands covering the pixels that a 2 px
+// stroke of the rectangle covers, without the stroker's cost. That stroke
+// reaches one pixel past the rectangle on every side, but leaves out the two
+// outer corners on the left.
+void paintOutline(QPainter &painter, const QColor &colour)
+{
+    const int reach = HealthBarOutlineWidth / 2;
+    const QRect outer = HealthBarOutline.adjusted(-reach, -reach, reach, reach);
+    const int band = HealthBarOutlineWidth;
+    const QRect bands[] = {
+        QRect(outer.left() + 1, outer.top(), outer.width() - 1, band),
+        QRect(outer.left() + 1, outer.bottom() - band + 1, outer.width() - 1, band),
+        QRect(outer.left(), outer.top() + 1, band, outer.height() - 2),
+        QRect(outer.right() - band + 1, outer.top() + band, band, outer.height() - 2 * band),
+    };
+    for (const QRect &rect : bands)
+        painter.fillRect(rect, colour);
+}
+
 QColor fillColour(float healthRatio)
 {
     // The products are taken from the single-precision ratio so that its last
@@ -36,9 +55,7 @@ void MainWindow::drawHealthBar(QPen &pen, QPainter &painter)
     if (healthRatio > 0)
         fill.setColor(fillColour(healthRatio));
 
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRects(&HealthBarOutline, 1);
+    paintOutline(painter, pen.color());
 
     const int fillWidth = int(double(healthRatio) * HealthBarOutline.width());
     const QRect fillRect(HealthBarOutline.topLeft(), QSize(fillWidth, HealthBarOutline.height()));
