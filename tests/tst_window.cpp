@@ -152,7 +152,7 @@ void WindowTest::whatPlayNeedsIsMadeOnce()
         w.enemyMediumPixmap, w.enemyBigPixmap, w.enemySmallHitPixmap, w.enemyMediumHitPixmap, w.enemyBigHitPixmap };
     if (way == PlayPreparation::MenuShown)
         w.startGame(1);
-    emit w.ui->label->firstPainted();
+    Q_EMIT w.ui->label->firstPainted();
     QCoreApplication::processEvents();
     w.levelChaining = true;
     w.startGame(2);
@@ -168,7 +168,7 @@ void WindowTest::aWindowGoneBeforeItsFirstPictureMakesNothing()
 {
     auto *w = new MainWindow;
     QPointer<ImageLabel> label = w->ui->label;
-    emit label->firstPainted();
+    Q_EMIT label->firstPainted();
     delete w;
     QVERIFY(label.isNull());
     QCoreApplication::processEvents();

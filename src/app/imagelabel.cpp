@@ -50,7 +50,7 @@ void ImageLabel::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
     if (!paintedBefore) {
         paintedBefore = true;
-        emit firstPainted();
+        Q_EMIT firstPainted();
     }
 }
 
