@@ -43,9 +43,9 @@ bool ignoredAtStart(int signalNumber)
 void quitOnRequest(QCoreApplication &application)
 {
     auto *notifier = new QSocketNotifier(requestSockets[1], QSocketNotifier::Read, &application);
+    // The byte is left unread: one request is all the loop needs to hear, and
+    // the notifier, once disabled, no longer looks at the socket.
     QObject::connect(notifier, &QSocketNotifier::activated, &application, [notifier] {
-        char request = 0;
-        [[maybe_unused]] const ssize_t read = ::read(requestSockets[1], &request, sizeof request);
         notifier->setEnabled(false);
         QCoreApplication::quit();
     });
