@@ -8,7 +8,10 @@
 // which stand in for the vendors this machine is not. Pictures are compared by
 // their decoded pixels, since another zlib may pack the same pixels
 // differently; everything else byte for byte (lame encodes the same samples to
-// the same MP3). No run allows any tolerance.
+// the same MP3). No x86-64 run allows any tolerance.
+//
+// A cross build compares what its own generators made under QEMU, started
+// before this test by CTest, with a bound on the pictures (see Arm64Pictures).
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
@@ -23,15 +26,34 @@ const QString SourceDir = QStringLiteral(AEROLUME_SOURCE_DIR);
 const QString ScratchDir = QStringLiteral(AEROLUME_REGENERATED_DIR);
 // Empty when the build found no QEMU: then only the native runs take place.
 const QString QemuProgram = QStringLiteral(AEROLUME_QEMU_X86_64);
+// The architecture a cross build is for, empty in a native build.
+const char CrossRunName[] = AEROLUME_CROSS_RUN;
+const bool CrossBuild = CrossRunName[0] != '\0';
 
 // The folders the generators fill completely, relative to the project root.
 const char *const GeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "Sfx" };
 // Generated files that share their folder with files written by hand.
 const char *const GeneratedFiles[] = { "LICENSES/OFL-1.1.txt" };
-const char DisplayFont[] = "res/Fonts/penwhirl.ttf";
+const char DisplayFont[] = AEROLUME_DISPLAY_FONT;
 
 // Which committed files a run makes again.
-enum class Coverage { Everything, Pictures, PicturesAndEffects };
+enum class Coverage { Everything, Pictures, PicturesAndEffects, Effects };
+
+// How far a run's pictures may stray from the committed ones.
+struct PictureTolerance {
+    double share; // of a picture's pixels that may differ
+    int step; // the most a channel of one may differ by
+};
+const PictureTolerance Exact { 0.0, 0 };
+// Qt's own aarch64 code rounds unlike its x86-64 code: QTransform::map differs
+// in the last bit, which moves the antialiased edges of the heroes' shapes,
+// and its radial gradients and smooth scaling differ by one step. Measured
+// with Debian 12's Qt 5.15.8 under qemu-aarch64 7.2: 4,962 pixels of the 18
+// pictures and icons differ, 4,819 of them by one step. The most of one
+// picture is 2.3 % of Aurelle.png, the largest step 85 in Ombrel.png (an edge
+// of the hero's cape). A picture painted with other shapes, colours or random
+// draws differs in far more pixels or by more.
+const PictureTolerance Arm64Pictures { 0.025, 96 };
 
 // One way of making the files. The full run goes through the scripts, as a
 // developer does; the others start the generators themselves, because a
@@ -41,17 +63,21 @@ struct Run {
     Coverage coverage;
     const char *qemuCpu; // nullptr: this machine's own CPU
     const char *noCpuFeatures; // QT_NO_CPU_FEATURE, or nullptr
+    PictureTolerance tolerance;
 };
-const Run ScriptRun { "native", Coverage::Everything, nullptr, nullptr };
+const Run ScriptRun { "native", Coverage::Everything, nullptr, nullptr, Exact };
 const Run OtherRuns[] = {
     // Qt's integer paths, as on a CPU without SSE4.1.
-    { "no-sse4.1", Coverage::Pictures, nullptr, "sse4.1" },
+    { "no-sse4.1", Coverage::Pictures, nullptr, "sse4.1", Exact },
     // A software CPU with every extension QEMU has (AVX2 and FMA, no AVX-512),
     // whose approximate SIMD instructions round unlike either vendor's.
-    { "qemu-max", Coverage::PicturesAndEffects, "max", nullptr },
+    { "qemu-max", Coverage::PicturesAndEffects, "max", nullptr, Exact },
     // SSE4.1 without AVX or FMA: Qt's SSE4.1 paths alone, glibc's maths without FMA.
-    { "qemu-nehalem", Coverage::PicturesAndEffects, "Nehalem", nullptr },
+    { "qemu-nehalem", Coverage::PicturesAndEffects, "Nehalem", nullptr, Exact },
 };
+// The generators of a cross build, run by CTest before this test.
+const Run CrossRun { CrossRunName, AEROLUME_CROSS_PICTURES ? Coverage::PicturesAndEffects : Coverage::Effects, nullptr,
+    nullptr, Arm64Pictures };
 
 struct Generator {
     const char *script;
@@ -70,6 +96,8 @@ struct Launch {
 
 std::vector<const Run *> runsOnThisMachine()
 {
+    if (CrossBuild)
+        return { &CrossRun };
     std::vector<const Run *> runs { &ScriptRun };
     for (const Run &run : OtherRuns)
         if (run.qemuCpu == nullptr || !QemuProgram.isEmpty())
@@ -102,6 +130,8 @@ bool covers(const Run &run, const QString &file)
         return isPicture(file);
     case Coverage::PicturesAndEffects:
         return isPicture(file) || isEffect(file);
+    case Coverage::Effects:
+        return isEffect(file);
     }
     return false;
 }
@@ -175,7 +205,14 @@ QVector<QImage> decodedImages(const QString &path)
     return images;
 }
 
-QString pixelDifference(const QImage &made, const QImage &committed)
+int largestStep(QRgb made, QRgb committed)
+{
+    return qMax(qMax(qAbs(qRed(made) - qRed(committed)), qAbs(qGreen(made) - qGreen(committed))),
+        qMax(qAbs(qBlue(made) - qBlue(committed)), qAbs(qAlpha(made) - qAlpha(committed))));
+}
+
+// Empty when the pictures are the same within the tolerance.
+QString pixelDifference(const QImage &made, const QImage &committed, PictureTolerance tolerance)
 {
     if (made.size() != committed.size())
         return QStringLiteral("made %1x%2, committed %3x%4")
@@ -184,15 +221,24 @@ QString pixelDifference(const QImage &made, const QImage &committed)
             .arg(committed.width())
             .arg(committed.height());
     int differing = 0;
+    int step = 0;
     QPoint first;
     for (int y = 0; y < made.height(); ++y)
         for (int x = 0; x < made.width(); ++x)
-            if (made.pixel(x, y) != committed.pixel(x, y) && differing++ == 0)
-                first = QPoint(x, y);
-    if (differing == 0)
+            if (made.pixel(x, y) != committed.pixel(x, y)) {
+                if (differing++ == 0)
+                    first = QPoint(x, y);
+                step = qMax(step, largestStep(made.pixel(x, y), committed.pixel(x, y)));
+            }
+    const qint64 pixels = qint64(made.width()) * made.height();
+    if (differing <= tolerance.share * pixels && step <= tolerance.step)
         return QString();
-    return QStringLiteral("%1 pixels differ, the first at (%2, %3): made #%4, committed #%5")
+    return QStringLiteral("%1 pixels differ (%2 allowed), by up to %3 steps (%4 allowed), the first at (%5, %6): "
+                          "made #%7, committed #%8")
         .arg(differing)
+        .arg(qint64(tolerance.share * pixels))
+        .arg(step)
+        .arg(tolerance.step)
         .arg(first.x())
         .arg(first.y())
         .arg(made.pixel(first), 8, 16, QLatin1Char('0'))
@@ -235,8 +281,11 @@ private slots:
 };
 
 // Every run starts at once, side by side: the music takes the longest by far.
+// A cross build's generators have run already.
 void RegeneratedAssets::initTestCase()
 {
+    if (CrossBuild)
+        return;
     QVERIFY(QDir(ScratchDir).removeRecursively());
     struct Started {
         QString label;
@@ -270,6 +319,8 @@ void RegeneratedAssets::initTestCase()
 
 void RegeneratedAssets::sameFiles_data()
 {
+    if (CrossBuild)
+        QSKIP("a cross build makes only some of the files; its native build checks the lists");
     QTest::addColumn<QString>("folder");
     for (const char *folder : GeneratedFolders)
         QTest::newRow(folder) << QString::fromLatin1(folder);
@@ -288,17 +339,22 @@ void RegeneratedAssets::sameContent_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("made");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("step");
     const QStringList files = generatedFiles();
     for (const Run *run : runsOnThisMachine())
         for (const QString &file : files)
             if (covers(*run, file))
-                QTest::addRow("%s: %s", run->name, qPrintable(file)) << file << scratchPath(*run, file);
+                QTest::addRow("%s: %s", run->name, qPrintable(file))
+                    << file << scratchPath(*run, file) << run->tolerance.share << run->tolerance.step;
 }
 
 void RegeneratedAssets::sameContent()
 {
     QFETCH(QString, file);
     QFETCH(QString, made);
+    QFETCH(double, share);
+    QFETCH(int, step);
     QVERIFY2(QFile::exists(made), "not made");
     if (isPicture(file)) {
         const QVector<QImage> committedImages = decodedImages(sourcePath(file));
@@ -306,7 +362,7 @@ void RegeneratedAssets::sameContent()
         QVERIFY2(!committedImages.isEmpty(), "the committed picture does not decode");
         QCOMPARE(madeImages.size(), committedImages.size());
         for (int i = 0; i < madeImages.size(); ++i) {
-            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i));
+            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i), { share, step });
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
     } else {
