@@ -9,7 +9,8 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(AEROLUME_CROSS_TRIPLET aarch64-linux-gnu)
 
 set(AEROLUME_SYSROOT "" CACHE PATH "Root of the unpacked arm64 packages")
-if(NOT IS_DIRECTORY "${AEROLUME_SYSROOT}/usr/lib/${AEROLUME_CROSS_TRIPLET}")
+if(NOT IS_ABSOLUTE "${AEROLUME_SYSROOT}"
+        OR NOT IS_DIRECTORY "${AEROLUME_SYSROOT}/usr/lib/${AEROLUME_CROSS_TRIPLET}/cmake/Qt5")
     message(FATAL_ERROR "AEROLUME_SYSROOT must name an unpacked arm64 sysroot "
         "(scripts/test-arm64 makes one), not '${AEROLUME_SYSROOT}'")
 endif()
