@@ -10,7 +10,7 @@ find_program(AEROLUME_TOOL_python3 python3 HINTS /usr/bin)
 # What every run of the harness starts or reads with: a private X server with
 # its window manager, real input, screenshots, a private audio server and its
 # recordings. Without one of them no driver is registered.
-aerolume_find_test_tools(AEROLUME_HARNESS_TOOLS_FOUND
+aerolume_find_test_tools(AEROLUME_HARNESS_TOOLS_FOUND NATIVE
     FOR "every test that starts the game (labels e2e and fault, install_smoke, install_wayland_start)"
     PROGRAMS python3 Xvfb openbox xdotool xdpyinfo xprop xwininfo xset xwd
         pulseaudio pactl pacat parec sox taskset

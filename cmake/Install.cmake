@@ -115,7 +115,22 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};game;/"
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
-# Read when cpack runs: sets the package's time stamps from the last commit.
+# CPack names this machine's architecture unless told otherwise. A cross
+# build's package is for the architecture it compiles for, and the libraries
+# and their packages are the sysroot's (packaging/sysroot-shlibdeps.sh).
+set(AEROLUME_SHLIBDEPS_SYSROOT "")
+if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND dpkg-architecture -t "${CMAKE_LIBRARY_ARCHITECTURE}" -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+        message(FATAL_ERROR "dpkg-architecture (dpkg-dev) names no Debian architecture for "
+            "'${CMAKE_LIBRARY_ARCHITECTURE}'")
+    endif()
+    set(AEROLUME_SHLIBDEPS_SYSROOT "${CMAKE_SYSROOT}")
+endif()
+# Read when cpack runs: sets the package's time stamps from the last commit,
+# and hands a cross build's sysroot to dpkg-shlibdeps.
 set(AEROLUME_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 configure_file("${AEROLUME_PACKAGING_DIR}/CPackProjectConfig.cmake.in"
     "${AEROLUME_GENERATED_DIR}/CPackProjectConfig.cmake" @ONLY)

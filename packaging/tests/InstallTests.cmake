@@ -104,12 +104,23 @@ endif()
 aerolume_find_test_tools(AEROLUME_CHANGELOG_TOOLS_FOUND FOR install_deb_contents PROGRAMS dpkg-parsechangelog)
 if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LAYOUT_TOOLS_FOUND AND AEROLUME_APPSTREAM_FOUND
         AND AEROLUME_CHANGELOG_TOOLS_FOUND)
+    # The package is for the cross build's architecture, or for this machine's.
+    set(deb_architecture "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+    if(NOT deb_architecture)
+        execute_process(COMMAND dpkg --print-architecture
+            OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    if(CMAKE_CROSSCOMPILING)
+        set(program_runs_here 0)
+    else()
+        set(program_runs_here 1)
+    endif()
     add_test(NAME install_deb_contents
         COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-deb.sh"
             "${AEROLUME_DEB_DIR}" "${AEROLUME_TEST_PREFIX}")
     set_tests_properties(install_deb_contents PROPERTIES
         FIXTURES_REQUIRED aerolume_deb
-        ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
+        ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT};AEROLUME_DEB_ARCHITECTURE=${deb_architecture};AEROLUME_PROGRAM_RUNS_HERE=${program_runs_here}")
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_contents)
 endif()
 
@@ -131,7 +142,10 @@ if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_HARDENING_CHECK_FOUND)
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_hardening)
 endif()
 
-if(AEROLUME_DEB_TOOLS_FOUND)
+if(AEROLUME_DEB_TOOLS_FOUND AND CMAKE_CROSSCOMPILING)
+    aerolume_leave_out_of_cross_build(install_deb_reproducible
+        "it builds the package twice more, with the compiler alone and without the toolchain file")
+elseif(AEROLUME_DEB_TOOLS_FOUND)
     add_test(NAME install_deb_reproducible
         COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-reproducible.sh"
             "${CMAKE_COMMAND}" "${CMAKE_CPACK_COMMAND}" "${PROJECT_SOURCE_DIR}"

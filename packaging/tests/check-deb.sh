@@ -4,13 +4,16 @@
 # Checks the Debian package: its control fields, its file list, the version
 # its changelog and metainfo give and, unpacked, the same layout a staged
 # install has, with the launcher in the games folder, from where it starts the
-# program in the package's data folder.
+# program in the package's data folder. The package is for the Debian
+# architecture AEROLUME_DEB_ARCHITECTURE; AEROLUME_PROGRAM_RUNS_HERE=0 (a cross
+# build's package) leaves out the start, which the native build's check makes.
 # Usage: check-deb.sh DEB_DIR PREFIX
 set -uo pipefail
 deb_dir=$1 prefix=$2
 here=$(cd "$(dirname "$0")" && pwd)
 : "${AEROLUME_APP_ID:?}" "${AEROLUME_GAMES_DIR:?}" "${AEROLUME_PROGRAM_DIR:?}" "${AEROLUME_DATA_DIR:?}"
 : "${AEROLUME_SHARE_DIR:?}" "${AEROLUME_MAN_DIR:?}" "${AEROLUME_DOC_DIR:?}"
+: "${AEROLUME_DEB_ARCHITECTURE:?}" "${AEROLUME_PROGRAM_RUNS_HERE:?}"
 
 # Libraries the game links, the back end no library check can see, and what
 # keeps VLC's plugin cache.
@@ -48,6 +51,8 @@ field() {
 
 [[ $(field Package) == aerolume ]] || fail "Package is '$(field Package)'"
 [[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
+[[ $(field Architecture) == "$AEROLUME_DEB_ARCHITECTURE" ]] ||
+    fail "Architecture is '$(field Architecture)', expected $AEROLUME_DEB_ARCHITECTURE"
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 
@@ -119,7 +124,11 @@ expect_start_in_data_folder() {
     kill "$game" 2>/dev/null
     wait "$game" 2>/dev/null
 }
-expect_start_in_data_folder "$unpacked$prefix/$AEROLUME_GAMES_DIR/aerolume"
+if [[ $AEROLUME_PROGRAM_RUNS_HERE == 1 ]]; then
+    expect_start_in_data_folder "$unpacked$prefix/$AEROLUME_GAMES_DIR/aerolume"
+else
+    echo "the program is for $AEROLUME_DEB_ARCHITECTURE: its start from the launcher is left out"
+fi
 
 if [[ $failures -gt 0 ]]; then
     echo "$failures problem(s) in $deb"

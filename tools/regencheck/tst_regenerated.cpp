@@ -10,7 +10,10 @@
 // which stand in for the vendors this machine is not. Pictures are compared by
 // their decoded pixels, since another zlib may pack the same pixels
 // differently; everything else byte for byte (lame encodes the same samples to
-// the same MP3). No run allows any tolerance.
+// the same MP3). No x86-64 run allows any tolerance.
+//
+// A cross build compares what its own generators made under QEMU, started
+// before this test by CTest, with a bound on the pictures (see Arm64Pictures).
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
@@ -28,12 +31,15 @@ const QString QemuProgram = QStringLiteral(AEROLUME_QEMU_X86_64);
 // Empty when the build found no Clang: then only this build's generators run.
 const QString ClangArtgen = QStringLiteral(AEROLUME_CLANG_ARTGEN);
 const QString ClangSfxgen = QStringLiteral(AEROLUME_CLANG_SFXGEN);
+// The architecture a cross build is for, empty in a native build.
+const char CrossRunName[] = AEROLUME_CROSS_RUN;
+const bool CrossBuild = CrossRunName[0] != '\0';
 
 // The folders the generators fill completely, relative to the project root.
 const char *const GeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "Sfx" };
 // Generated files that share their folder with files written by hand.
 const char *const GeneratedFiles[] = { "LICENSES/OFL-1.1.txt" };
-const char DisplayFont[] = "res/Fonts/penwhirl.ttf";
+const char DisplayFont[] = AEROLUME_DISPLAY_FONT;
 
 // The kinds of committed file, as a run covers them.
 enum Kind : unsigned {
@@ -52,8 +58,24 @@ enum class Build { Own, Clang };
 
 // How a run starts the generators: through the scripts, as a developer does,
 // or by themselves, because a program under QEMU that starts another one
-// leaves the software CPU.
-enum class Start { Scripts, Programs };
+// leaves the software CPU; in a cross build CTest has started them already.
+enum class Start { Scripts, Programs, BeforeTheTest };
+
+// How far a run's pictures may stray from the committed ones.
+struct PictureTolerance {
+    double share; // of a picture's pixels that may differ
+    int step; // the most a channel of one may differ by
+};
+const PictureTolerance Exact { 0.0, 0 };
+// Qt's own aarch64 code rounds unlike its x86-64 code: QTransform::map differs
+// in the last bit, which moves the antialiased edges of the heroes' shapes,
+// and its radial gradients and smooth scaling differ by one step. Measured
+// with Debian 12's Qt 5.15.8 under qemu-aarch64 7.2: 4,962 pixels of the 18
+// pictures and icons differ, 4,819 of them by one step. The most of one
+// picture is 2.3 % of Aurelle.png, the largest step 85 in Ombrel.png (an edge
+// of the hero's cape). A picture painted with other shapes, colours or random
+// draws differs in far more pixels or by more.
+const PictureTolerance Arm64Pictures { 0.025, 96 };
 
 // One way of making the files.
 struct Run {
@@ -63,19 +85,24 @@ struct Run {
     Build build;
     const char *qemuCpu; // nullptr: this machine's own CPU
     const char *noCpuFeatures; // QT_NO_CPU_FEATURE, or nullptr
+    PictureTolerance tolerance;
 };
 const Run Runs[] = {
-    { "native", Everything, Start::Scripts, Build::Own, nullptr, nullptr },
-    { "clang", Everything, Start::Scripts, Build::Clang, nullptr, nullptr },
-    { "effects-only", Effects, Start::Scripts, Build::Own, nullptr, nullptr },
+    { "native", Everything, Start::Scripts, Build::Own, nullptr, nullptr, Exact },
+    { "clang", Everything, Start::Scripts, Build::Clang, nullptr, nullptr, Exact },
+    { "effects-only", Effects, Start::Scripts, Build::Own, nullptr, nullptr, Exact },
     // Qt's integer paths, as on a CPU without SSE4.1.
-    { "no-sse4.1", Pictures, Start::Programs, Build::Own, nullptr, "sse4.1" },
+    { "no-sse4.1", Pictures, Start::Programs, Build::Own, nullptr, "sse4.1", Exact },
     // A software CPU with every extension QEMU has (AVX2 and FMA, no AVX-512),
     // whose approximate SIMD instructions round unlike either vendor's.
-    { "qemu-max", Pictures | Effects, Start::Programs, Build::Own, "max", nullptr },
+    { "qemu-max", Pictures | Effects, Start::Programs, Build::Own, "max", nullptr, Exact },
     // SSE4.1 without AVX or FMA: Qt's SSE4.1 paths alone, glibc's maths without FMA.
-    { "qemu-nehalem", Pictures | Effects, Start::Programs, Build::Own, "Nehalem", nullptr },
+    { "qemu-nehalem", Pictures | Effects, Start::Programs, Build::Own, "Nehalem", nullptr, Exact },
 };
+// The generators of a cross build, run by CTest before this test; the music
+// would take hours under QEMU.
+const Run CrossRun { CrossRunName, Pictures | Effects, Start::BeforeTheTest, Build::Own, nullptr, nullptr,
+    Arm64Pictures };
 
 struct Generator {
     const char *script;
@@ -103,6 +130,8 @@ bool canRun(const Run &run)
 
 std::vector<const Run *> runsOnThisMachine(Start start)
 {
+    if (CrossBuild)
+        return start == Start::BeforeTheTest ? std::vector<const Run *> { &CrossRun } : std::vector<const Run *> {};
     std::vector<const Run *> runs;
     for (const Run &run : Runs)
         if (run.start == start && canRun(run))
@@ -113,8 +142,9 @@ std::vector<const Run *> runsOnThisMachine(Start start)
 std::vector<const Run *> runsOnThisMachine()
 {
     std::vector<const Run *> runs = runsOnThisMachine(Start::Scripts);
-    for (const Run *run : runsOnThisMachine(Start::Programs))
-        runs.push_back(run);
+    for (Start start : { Start::Programs, Start::BeforeTheTest })
+        for (const Run *run : runsOnThisMachine(start))
+            runs.push_back(run);
     return runs;
 }
 
@@ -203,7 +233,15 @@ QVector<Launch> scriptLaunches(const Run &run)
 
 QVector<Launch> launches(const Run &run)
 {
-    return run.start == Start::Scripts ? scriptLaunches(run) : programLaunches(run);
+    switch (run.start) {
+    case Start::Scripts:
+        return scriptLaunches(run);
+    case Start::Programs:
+        return programLaunches(run);
+    case Start::BeforeTheTest:
+        break;
+    }
+    return {};
 }
 
 // The scripts find their own runtime folder, and make their scratch files in a
@@ -227,6 +265,8 @@ QProcessEnvironment environment(const Run &run)
 // Folders and the font that a generator started by itself expects to find.
 bool prepare(const Run &run)
 {
+    if (run.start == Start::BeforeTheTest)
+        return true;
     if (!QDir().mkpath(scratchPath(run, QStringLiteral("res/Fonts")))
         || !QDir().mkpath(scratchPath(run, QStringLiteral("Sfx"))))
         return false;
@@ -249,7 +289,14 @@ QVector<QImage> decodedImages(const QString &path)
     return images;
 }
 
-QString pixelDifference(const QImage &made, const QImage &committed)
+int largestStep(QRgb made, QRgb committed)
+{
+    return qMax(qMax(qAbs(qRed(made) - qRed(committed)), qAbs(qGreen(made) - qGreen(committed))),
+        qMax(qAbs(qBlue(made) - qBlue(committed)), qAbs(qAlpha(made) - qAlpha(committed))));
+}
+
+// Empty when the pictures are the same within the tolerance.
+QString pixelDifference(const QImage &made, const QImage &committed, PictureTolerance tolerance)
 {
     if (made.size() != committed.size())
         return QStringLiteral("made %1x%2, committed %3x%4")
@@ -258,15 +305,24 @@ QString pixelDifference(const QImage &made, const QImage &committed)
             .arg(committed.width())
             .arg(committed.height());
     int differing = 0;
+    int step = 0;
     QPoint first;
     for (int y = 0; y < made.height(); ++y)
         for (int x = 0; x < made.width(); ++x)
-            if (made.pixel(x, y) != committed.pixel(x, y) && differing++ == 0)
-                first = QPoint(x, y);
-    if (differing == 0)
+            if (made.pixel(x, y) != committed.pixel(x, y)) {
+                if (differing++ == 0)
+                    first = QPoint(x, y);
+                step = qMax(step, largestStep(made.pixel(x, y), committed.pixel(x, y)));
+            }
+    const qint64 pixels = qint64(made.width()) * made.height();
+    if (differing <= tolerance.share * pixels && step <= tolerance.step)
         return QString();
-    return QStringLiteral("%1 pixels differ, the first at (%2, %3): made #%4, committed #%5")
+    return QStringLiteral("%1 pixels differ (%2 allowed), by up to %3 steps (%4 allowed), the first at (%5, %6): "
+                          "made #%7, committed #%8")
         .arg(differing)
+        .arg(qint64(tolerance.share * pixels))
+        .arg(step)
+        .arg(tolerance.step)
         .arg(first.x())
         .arg(first.y())
         .arg(made.pixel(first), 8, 16, QLatin1Char('0'))
@@ -313,6 +369,9 @@ private Q_SLOTS:
 // Every run starts at once, side by side: the music takes the longest by far.
 void RegeneratedAssets::initTestCase()
 {
+    // A cross build's generators have run already, into the scratch folder.
+    if (CrossBuild)
+        return;
     QVERIFY(QDir(ScratchDir).removeRecursively());
     struct Started {
         QString label;
@@ -398,17 +457,22 @@ void RegeneratedAssets::sameContent_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("made");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("step");
     const QStringList files = generatedFiles();
     for (const Run *run : runsOnThisMachine())
         for (const QString &file : files)
             if (covers(*run, file))
-                QTest::addRow("%s: %s", run->name, qPrintable(file)) << file << scratchPath(*run, file);
+                QTest::addRow("%s: %s", run->name, qPrintable(file))
+                    << file << scratchPath(*run, file) << run->tolerance.share << run->tolerance.step;
 }
 
 void RegeneratedAssets::sameContent()
 {
     QFETCH(QString, file);
     QFETCH(QString, made);
+    QFETCH(double, share);
+    QFETCH(int, step);
     const QString writer = writtenAgainBy(file);
     QVERIFY2(QFile::exists(made), qPrintable(QLatin1String("not made; ") + writer));
     if (kindOf(file) == Pictures) {
@@ -418,7 +482,7 @@ void RegeneratedAssets::sameContent()
         QVERIFY2(madeImages.size() == committedImages.size(),
             qPrintable(QLatin1String("another number of images; ") + writer));
         for (int i = 0; i < madeImages.size(); ++i) {
-            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i));
+            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i), { share, step });
             QVERIFY2(difference.isEmpty(), qPrintable(difference + QLatin1String("; ") + writer));
         }
     } else {
