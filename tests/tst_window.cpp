@@ -30,6 +30,7 @@ class WindowTest : public QObject {
 
 private slots:
     void startsOnTheMenuWithNothingRunning();
+    void screensAreNamedAsTheGameGoes();
     void formHasItsFixedLayout();
     void pressBands_data();
     void pressBands();
@@ -67,6 +68,29 @@ void WindowTest::startsOnTheMenuWithNothingRunning()
 
     const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
     QCOMPARE(shownFrame(w), menu.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The screen query follows a level from the menu to the credits and back; the
+// names are those the end-to-end tests read from the level-fact printer.
+void WindowTest::screensAreNamedAsTheGameGoes()
+{
+    MainWindow w;
+    const auto shows = [&w](Screen screen, const char *name) {
+        return w.screen() == screen && qstrcmp(screenName(w.screen()), name) == 0;
+    };
+    QVERIFY(shows(Screen::Menu, "menu"));
+    startLevel(w, 1);
+    QVERIFY(shows(Screen::Play, "play"));
+    w.health = 0;
+    w.redraw();
+    QVERIFY(shows(Screen::LevelEnd, "level end"));
+    while (w.finalTimer.isActive())
+        w.finalRedraw();
+    QVERIFY(shows(Screen::Credits, "credits"));
+    // The credits keep the level they ended.
+    QCOMPARE(w.level, 1);
+    pressOnLabel(w, QPoint(800, 300));
+    QVERIFY(shows(Screen::Menu, "menu"));
 }
 
 // The window cannot be resized and shows the whole scene inside fixed margins.
