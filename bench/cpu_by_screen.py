@@ -15,13 +15,12 @@ import time
 from benchsupport import bench_session, cpu_text, usage
 from harness.artefacts import Artefacts
 from harness.game import Game
-from harness.readers import picture, share_like_picture
+from harness.readers import screen, shown_screen
 
 SAMPLE_SECONDS = 10
 SETTLE_SECONDS = 2
 CREDITS_WAIT_SECONDS = 300
 CREDITS_POLL_SECONDS = 2
-CREDITS_MIN_SHARE = 0.9
 EASY_LEVEL = 1
 
 
@@ -40,8 +39,7 @@ def main():
         game.shot("level1")
         print("level 1: " + cpu_text(game.program, SAMPLE_SECONDS), flush=True)
 
-        credits = picture("Credits.png")
-        game.wait_for_scene(lambda scene: share_like_picture(scene, credits) >= CREDITS_MIN_SHARE, "the credits",
+        game.wait_for_scene(lambda scene: shown_screen(scene, EASY_LEVEL) == screen("credits"), "the credits",
                             CREDITS_WAIT_SECONDS, CREDITS_POLL_SECONDS)
         time.sleep(1)
         game.shot("credits")

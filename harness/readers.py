@@ -17,6 +17,7 @@ from .levels import facts, level as level_row, menu_levels, night_level
 
 HUD_TEXT_MIN_PIXELS = 20
 MENU_MIN_SHARE = 0.99
+CREDITS_MIN_SHARE = 0.9
 
 # Probes for telling sceneries apart: short runs of pixels below the HUD,
 # looked for anywhere in each row of a scenery, which scrolls sideways only.
@@ -172,9 +173,6 @@ def screen(name):
     if name not in facts()["screens"]:
         raise KeyError("the game has no screen named %r, only %s" % (name, facts()["screens"]))
     return name
-
-
-CREDITS_MIN_SHARE = 0.9
 
 
 def shown_screen(scene, level):
