@@ -26,13 +26,14 @@ export PULSE_STATE_PATH="$folder/state"
 answers() { pactl info >/dev/null 2>&1; }
 gone() { ! answers; }
 
-# wait_for CONDITION WHAT: polls CONDITION for up to WAIT_SECONDS (POLLS polls).
+# wait_for CONDITION WHAT: polls CONDITION for up to WAIT_SECONDS (POLLS polls);
+# fails, saying WHAT, if it never holds.
 wait_for() {
     polled=0
     until $1; do
         if [ "$polled" -ge "$POLLS" ]; then
             echo "the widget tests' sound server $2 after $WAIT_SECONDS s; see $folder/pulseaudio.log" >&2
-            exit 1
+            return 1
         fi
         sleep "$POLL_SECONDS"
         polled=$((polled + 1))
@@ -52,12 +53,16 @@ start)
         echo "the widget tests' sound server did not start; see $folder/pulseaudio.log" >&2
         exit 1
     }
-    wait_for answers "did not answer"
+    # A server that started but does not answer is not left behind.
+    wait_for answers "did not answer" || {
+        pulseaudio --kill 2>/dev/null || true
+        exit 1
+    }
     ;;
 stop)
     if answers; then
         pulseaudio --kill
-        wait_for gone "still answered"
+        wait_for gone "still answered" || exit 1
     fi
     ;;
 *)
