@@ -24,14 +24,13 @@ import time
 from benchsupport import bench_session, cpu_text, usage
 from harness.artefacts import Artefacts
 from harness.game import Game
-from harness.readers import picture, share_like_picture
+from harness.readers import screen, shown_screen
 
 SAMPLE_SECONDS = 10
 IDLE_CPU_SECONDS = 30
 SETTLE_SECONDS = 2
 CREDITS_WAIT_SECONDS = 300
 CREDITS_POLL_SECONDS = 2
-CREDITS_MIN_SHARE = 0.9
 EASY_LEVEL = 1
 STRACE_EXIT_SECONDS = 5
 # A line of strace's that tells a finished call of the poll family.
@@ -97,8 +96,7 @@ def main():
         # Play wakes the main thread for every tick: the counts above are not blind.
         print("level 1: " + wakeups_text(game.program, SAMPLE_SECONDS), flush=True)
 
-        credits = picture("Credits.png")
-        game.wait_for_scene(lambda scene: share_like_picture(scene, credits) >= CREDITS_MIN_SHARE, "the credits",
+        game.wait_for_scene(lambda scene: shown_screen(scene, EASY_LEVEL) == screen("credits"), "the credits",
                             CREDITS_WAIT_SECONDS, CREDITS_POLL_SECONDS)
         time.sleep(1)
         game.shot("credits")

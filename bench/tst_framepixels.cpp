@@ -130,8 +130,8 @@ void FramePixelsTest::framesMatchThePlainWay()
     int flyOffTicks = 0;
     int bestScore = 0;
     int tickCount = 0;
-    for (; tickCount < TickLimit && screenOf(game) != Screen::Credits && game.level == level; ++tickCount) {
-        (screenOf(game) == Screen::Play ? playTicks : flyOffTicks) += 1;
+    for (; tickCount < TickLimit && game.screen() != Screen::Credits && game.level == level; ++tickCount) {
+        (game.screen() == Screen::Play ? playTicks : flyOffTicks) += 1;
         gamePlayer.act();
         referencePlayer.act();
         tick(game);

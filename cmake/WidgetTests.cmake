@@ -10,7 +10,28 @@ file(MAKE_DIRECTORY "${AEROLUME_TEST_RUNTIME_DIR}")
 execute_process(COMMAND chmod 0700 "${AEROLUME_TEST_RUNTIME_DIR}")
 set(AEROLUME_WIDGET_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
-    "XDG_RUNTIME_DIR=${AEROLUME_TEST_RUNTIME_DIR}")
+    "XDG_RUNTIME_DIR=${AEROLUME_TEST_RUNTIME_DIR}"
+    # VLC reports every stream a test stops before it is buffered; its log stays off.
+    "VLC_VERBOSE=-1")
+
+# A sound server of the tests' own, playing into a null sink (tests/soundserver.sh):
+# CTest starts it before the first test that plays sound and stops it after the
+# last. Without pulseaudio the tests run as well, their output then full of the
+# sound system's warnings about the missing server.
+aerolume_find_test_tools(AEROLUME_TEST_SOUND_SERVER_FOUND
+    FOR "the widget tests' sound server (the tests still run)" PROGRAMS pulseaudio pactl)
+set(AEROLUME_TEST_SOUND_DIR "${PROJECT_BINARY_DIR}/test-sound")
+if(AEROLUME_TEST_SOUND_SERVER_FOUND)
+    list(APPEND AEROLUME_WIDGET_TEST_ENVIRONMENT
+        "PULSE_RUNTIME_PATH=${AEROLUME_TEST_SOUND_DIR}/run"
+        "PULSE_SERVER=unix:${AEROLUME_TEST_SOUND_DIR}/run/native")
+    add_test(NAME test_sound_server_start
+        COMMAND sh "${PROJECT_SOURCE_DIR}/tests/soundserver.sh" start "${AEROLUME_TEST_SOUND_DIR}")
+    add_test(NAME test_sound_server_stop
+        COMMAND sh "${PROJECT_SOURCE_DIR}/tests/soundserver.sh" stop "${AEROLUME_TEST_SOUND_DIR}")
+    set_tests_properties(test_sound_server_start PROPERTIES FIXTURES_SETUP test_sound_server)
+    set_tests_properties(test_sound_server_stop PROPERTIES FIXTURES_CLEANUP test_sound_server)
+endif()
 
 # aerolume_add_test(<name> [SUPPORT <library>] [LABELS <label>...] [ENVIRONMENT <VAR=value>...])
 # Builds <name>.cpp of the calling folder with the game's pictures and runs it
@@ -32,4 +53,7 @@ function(aerolume_add_test name)
         ENVIRONMENT "${AEROLUME_WIDGET_TEST_ENVIRONMENT};${arg_ENVIRONMENT}"
         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
         LABELS "${arg_LABELS}")
+    if(AEROLUME_TEST_SOUND_SERVER_FOUND)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED test_sound_server)
+    endif()
 endfunction()

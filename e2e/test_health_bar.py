@@ -7,8 +7,7 @@ import unittest
 from harness.artefacts import Artefacts
 from harness.game import GameSession
 from harness.levels import level
-from harness.readers import (FILL_FULL_WIDTH, expected_fill_width, fill_colour, fill_width, outline_faults,
-                             read_health)
+from harness.readers import expected_fill_width, fill_colour, fill_full_width, fill_width, outline_faults, read_health
 
 LEVEL = 1
 FULL_HEALTH = level(LEVEL).health
@@ -29,7 +28,7 @@ class HealthBarTest(unittest.TestCase):
     def test_full_bar(self):
         # Outline all round in its own red; the fill green all the way across.
         self.assertEqual(outline_faults(self.first_scene)[:5], [])
-        self.assertEqual(fill_width(self.first_scene, fill_colour(1.0)), FILL_FULL_WIDTH)
+        self.assertEqual(fill_width(self.first_scene, fill_colour(1.0)), fill_full_width())
         self.assertEqual(read_health(self.first_scene, FULL_HEALTH), FULL_HEALTH)
 
     def test_fill_shrinks_when_an_enemy_escapes(self):

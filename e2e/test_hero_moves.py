@@ -6,7 +6,7 @@ import time
 import unittest
 
 from harness.artefacts import Artefacts
-from harness.game import BOB_AMPLITUDE, LATENCY_TICKS, GameSession, tick_seconds, travel_range
+from harness.game import LATENCY_TICKS, GameSession, bob_amplitude, tick_seconds, travel_range
 from harness.levels import level
 
 LEVEL = 1
@@ -18,7 +18,7 @@ MOVES = (
     ("Down", 0.8, 1, 1),
 )
 # The drawn row bobs around the hero's row, so two looks may differ by twice the bob.
-BOB_SPAN = 2 * BOB_AMPLITUDE
+BOB_SPAN = 2 * bob_amplitude()
 STOP_CHECK_SECONDS = 0.5
 HELD_BEFORE_FOCUS_LOSS = 0.3
 # Longer than the window manager needs to move the focus.

@@ -10,17 +10,14 @@ from harness.artefacts import Artefacts
 from harness.game import GameSession
 from harness.geometry import band_centres, band_row
 from harness.levels import level
-from harness.readers import (HUD_GOAL_BOX, HUD_TEXT_MIN_PIXELS, hud_text_pixels, outline_faults, picture,
-                             read_health, scenery_level, share_like_picture, shown_level, shows_menu)
+from harness.readers import (HUD_TEXT_MIN_PIXELS, final_score_caption_box, hud_text_pixels, read_health, screen,
+                             shown_level, shown_screen, shows_menu)
 
 LEVEL = 1
 FULL_HEALTH = level(LEVEL).health
 # Five enemies must get past; the last of a level-1 wave is past after about 175 s.
 LOSS_SECONDS = 200.0
 POLL_SECONDS = 0.5
-CREDITS_MIN_SHARE = 0.9
-# "final score" is written at (100, 200) in the score's colour.
-FINAL_SCORE_BOX = (100, 175, 160, 30)
 NEXT_LEVEL = 2
 
 
@@ -29,16 +26,18 @@ class LevelLostTest(unittest.TestCase):
         with GameSession(Artefacts.for_test("level_lost")) as game:
             game.start_level(LEVEL)
             looks = self._play_until_credits(game)
-            healths = [health for kind, health in looks if kind == "play"]
-            print("looks:", " ".join(kind if health is None else str(health) for kind, health in looks))
+            healths = [health for kind, health in looks if kind == screen("play")]
+            print("looks:", " ".join(str(kind) if health is None else str(health) for kind, health in looks))
             self.assertEqual(healths[0], FULL_HEALTH)
             self.assertEqual(healths, sorted(healths, reverse=True), "health went up")
             self.assertNotIn(None, healths, "a play frame showed no health's width and colour")
-            self.assertIn("fly-off", [kind for kind, _ in looks], "no fly-off seen before the credits")
-            self.assertNotIn("other", [kind for kind, _ in looks], "a look showed neither play, fly-off nor credits")
+            kinds = [kind for kind, _ in looks]
+            self.assertIn(screen("level end"), kinds, "no fly-off seen before the credits")
+            self.assertTrue(set(kinds) <= {screen("play"), screen("level end"), screen("credits")},
+                            "a look showed neither play, fly-off nor credits: %s" % kinds)
 
             credits = game.scene("credits")
-            self.assertGreaterEqual(hud_text_pixels(credits, FINAL_SCORE_BOX), HUD_TEXT_MIN_PIXELS,
+            self.assertGreaterEqual(hud_text_pixels(credits, final_score_caption_box()), HUD_TEXT_MIN_PIXELS,
                                     "no final score written on the credits")
             game.press_label(band_centres()[LEVEL], band_row())
             game.wait_for_scene(shows_menu, "the menu after a press on the credits")
@@ -52,20 +51,14 @@ class LevelLostTest(unittest.TestCase):
         while time.monotonic() < deadline:
             scene = game.scene("losing")
             looks.append(self._kind_of(scene))
-            if looks[-1][0] == "credits":
+            if looks[-1][0] == screen("credits"):
                 return looks
             time.sleep(POLL_SECONDS)
         self.fail("no credits within %.0f s; looks: %s" % (LOSS_SECONDS, looks))
 
     def _kind_of(self, scene):
-        if share_like_picture(scene, picture("Credits.png")) >= CREDITS_MIN_SHARE:
-            return "credits", None
-        if scenery_level(scene) != LEVEL:
-            return "other", None
-        # The fly-off shows the frozen scene, the hero and the score, but neither goal nor bar.
-        if hud_text_pixels(scene, HUD_GOAL_BOX) < HUD_TEXT_MIN_PIXELS and len(outline_faults(scene)) > 0:
-            return "fly-off", None
-        return "play", read_health(scene, FULL_HEALTH)
+        kind = shown_screen(scene, LEVEL)
+        return kind, read_health(scene, FULL_HEALTH) if kind == screen("play") else None
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import unittest
 from itertools import combinations, product
 
 from harness.artefacts import Artefacts
-from harness.game import HERO_START, GameSession, tick_seconds
+from harness.game import GameSession, hero_start, tick_seconds
 from harness.geometry import band_centres, band_row, scene_size
 from harness.levels import night_level
 from harness.readers import (black_share, mean_colour, picture, sceneries, scenery_share, shown_level, shows_hud,
@@ -96,7 +96,7 @@ class LevelSelectTest(unittest.TestCase):
         time.sleep(SETTLE_SECONDS)
         steered = game.hero_at(game.scene("steered"), level)
         self.assertIsNotNone(steered, "hero not found")
-        self.assertGreater(steered[0], HERO_START[0], "the hero did not move right")
+        self.assertGreater(steered[0], hero_start()[0], "the hero did not move right")
         game.press_label(band_centres()[OTHER_BAND[level]], band_row())
         time.sleep(SETTLE_SECONDS)
         scene = game.scene("after-press-in-play")

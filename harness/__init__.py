@@ -25,9 +25,11 @@ Modules, from the bottom up:
              folder and audio server; start_program() and run() for every program run there.
   image      Image (numpy arrays of RGB and opacity), XWD reading, PNG through Pillow.
   geometry   the window's layout: title, size, scene and label offsets, menu bands.
-  levels     the game's own facts (level table, scene, tick, menu bands, health bar
-             colours, enemy kinds), read from its aerolume_levelfacts program.
-  readers    what a scene shows: menu, HUD, scenery, sprites, health bar, beams.
+  levels     the game's own facts (level table, scene, tick, screens, menu bands, HUD
+             and credits texts, health bar, hero start and bobbing, enemy kinds), read
+             from its aerolume_levelfacts program.
+  readers    what a scene shows: which screen, menu, HUD, scenery, sprites, health bar,
+             beams.
   game       Game: the game on a session (start with a chosen command, working folder
              and environment; screenshots, clicks on the label and bands, level starts,
              the hero; close() as a player closes it, finish() that also fails on an

@@ -16,8 +16,6 @@ from .readers import find_sprite, picture, project_root, scene_of, shown_level, 
 
 # The built program, set by each suite's CMake registration.
 GAME_VARIABLE = "AEROLUME_GAME"
-HERO_START = (512, 320)
-BOB_AMPLITUDE = 25
 MOVE_SETTLE_SECONDS = 0.2
 # A held key moves the hero once a tick. A busy machine may delay ticks, so a
 # hold may give fewer, but never more than it lasts plus the keys' own latency.
@@ -29,6 +27,16 @@ SCREEN_POLL_SECONDS = 0.2
 EXIT_SECONDS = 15.0
 # How much of the end of a game's output a failure shows.
 OUTPUT_SHOWN = 2000
+
+
+def hero_start():
+    """Where the hero's top-left corner is steered when a level starts."""
+    return tuple(facts()["hero"]["start"])
+
+
+def bob_amplitude():
+    """How far the hero is drawn above and below where it is steered."""
+    return facts()["hero"]["bobAmplitude"]
 
 
 def tick_seconds():

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The game's own level table, as its aerolume_levelfacts program prints it: the
-tests never copy a level's speeds, health, pictures, sounds or beam."""
+"""The game's own facts, as its aerolume_levelfacts program prints them: the level
+table, the scene, the tick, the screens' names, the menu, the HUD, the health bar,
+the hero and the enemy kinds. The tests never copy one of them."""
 
 import json
 import os

@@ -15,11 +15,9 @@ from .geometry import SCENE_IN_WINDOW, scene_size
 from .image import OPAQUE, close_colours, image_from_png
 from .levels import facts, level as level_row, menu_levels, night_level
 
-HUD_TEXT_COLOUR = (255, 220, 220)
-HUD_SCORE_BOX = (0, 15, 300, 45)
-HUD_GOAL_BOX = (790, 15, 234, 45)
 HUD_TEXT_MIN_PIXELS = 20
 MENU_MIN_SHARE = 0.99
+CREDITS_MIN_SHARE = 0.9
 
 # Probes for telling sceneries apart: short runs of pixels below the HUD,
 # looked for anywhere in each row of a scenery, which scrolls sideways only.
@@ -39,6 +37,25 @@ SPRITE_KEY_COLUMN_SHARE = 0.6
 SPRITE_KEY_COUNT = 12
 SPRITE_MATCH_SHARE = 0.8
 BLEND_ROUNDING = 2
+
+
+def hud_text_colour():
+    return tuple(facts()["hud"]["textColour"])
+
+
+def hud_score_box():
+    """(x, y, width, height) holding every pixel of the score's text."""
+    return tuple(facts()["hud"]["scoreBox"])
+
+
+def hud_goal_box():
+    """(x, y, width, height) holding every pixel of the goal's text."""
+    return tuple(facts()["hud"]["goalBox"])
+
+
+def final_score_caption_box():
+    """(x, y, width, height) holding every pixel of the credits' "final score" caption."""
+    return tuple(facts()["credits"]["finalScoreCaptionBox"])
 
 
 def project_root():
@@ -96,7 +113,8 @@ def scenery_share(scene, scenery):
 
 def _below_hud(scene):
     """Pixels sampled on a grid below the HUD."""
-    return scene.pixels[HUD_SCORE_BOX[1] + HUD_SCORE_BOX[3]::NIGHT_SAMPLE_STEP, ::NIGHT_SAMPLE_STEP]
+    _, top, _, height = hud_score_box()
+    return scene.pixels[top + height::NIGHT_SAMPLE_STEP, ::NIGHT_SAMPLE_STEP]
 
 
 def black_share(scene):
@@ -135,16 +153,41 @@ def scenery_level(scene):
 def hud_text_pixels(scene, box):
     """How many pixels of the box (x, y, width, height) are exactly the HUD's text colour."""
     x0, y0, width, height = box
-    return int((scene.pixels[y0:y0 + height, x0:x0 + width] == HUD_TEXT_COLOUR).all(axis=2).sum())
+    return int((scene.pixels[y0:y0 + height, x0:x0 + width] == hud_text_colour()).all(axis=2).sum())
+
+
+def shows_hud_text(scene, box):
+    return hud_text_pixels(scene, box) >= HUD_TEXT_MIN_PIXELS
 
 
 def shows_hud(scene):
-    return (hud_text_pixels(scene, HUD_SCORE_BOX) >= HUD_TEXT_MIN_PIXELS
-            and hud_text_pixels(scene, HUD_GOAL_BOX) >= HUD_TEXT_MIN_PIXELS)
+    return shows_hud_text(scene, hud_score_box()) and shows_hud_text(scene, hud_goal_box())
 
 
 def shows_menu(scene):
     return share_like_picture(scene, picture("ManeMenu.png")) >= MENU_MIN_SHARE
+
+
+def screen(name):
+    """One of the names the game gives its screens (menu, play, level end, credits)."""
+    if name not in facts()["screens"]:
+        raise KeyError("the game has no screen named %r, only %s" % (name, facts()["screens"]))
+    return name
+
+
+def shown_screen(scene, level):
+    """The game's name for the screen the scene shows while `level` is played or has just
+    ended, or None. The fly-off keeps the level's scenery and score but neither the goal
+    nor the bar's outline."""
+    if share_like_picture(scene, picture("Credits.png")) >= CREDITS_MIN_SHARE:
+        return screen("credits")
+    if shows_menu(scene):
+        return screen("menu")
+    if scenery_level(scene) != level:
+        return None
+    if not shows_hud_text(scene, hud_goal_box()) and outline_faults(scene):
+        return screen("level end")
+    return screen("play")
 
 
 def shown_level(scene):
@@ -231,26 +274,44 @@ def find_sprite(scene, sprite):
     return max(good)[1] if good else None
 
 
-# The health bar.
-OUTLINE_COLOUR = (180, 0, 0)
-# The outline is painted with a 2-pixel pen around the bar; the fill then covers
-# its inner rows and columns, so only these stay the outline's own colour: rows
-# 26 and 47 from column 280 to 680, column 279 from row 27 to 46 and column 680
-# from row 26 to 47.
-OUTLINE_TOP_ROW = 26
-OUTLINE_BOTTOM_ROW = 47
-OUTLINE_LEFT_COLUMN = 279
-OUTLINE_RIGHT_COLUMN = 680
-FILL_LEFT = 280
-FILL_FULL_WIDTH = 400
-FILL_MIDDLE_ROW = 36
+# The health bar. Its outline is painted with a pen centred on the bar's edge
+# pixels; the fill then covers the bar's own rows and columns, so only the pen's
+# outer half stays the outline's own colour: the rows above and below the bar
+# (from its first column to the column right of it), the column left of it
+# (between those rows) and the column right of it (including those rows).
+
+
+def outline_colour():
+    return tuple(facts()["healthBar"]["outlineColour"])
+
+
+def _bar():
+    """(left, top, width, height) of the full bar."""
+    return tuple(facts()["healthBar"]["outline"])
+
+
+def fill_left():
+    return _bar()[0]
+
+
+def fill_full_width():
+    return _bar()[2]
+
+
+def fill_middle_row():
+    _, top, _, height = _bar()
+    return top + (height - 1) // 2
 
 
 def outline_pixels():
-    rows = [(x, y) for y in (OUTLINE_TOP_ROW, OUTLINE_BOTTOM_ROW) for x in range(FILL_LEFT, OUTLINE_RIGHT_COLUMN + 1)]
-    left = [(OUTLINE_LEFT_COLUMN, y) for y in range(OUTLINE_TOP_ROW + 1, OUTLINE_BOTTOM_ROW)]
-    right = [(OUTLINE_RIGHT_COLUMN, y) for y in range(OUTLINE_TOP_ROW, OUTLINE_BOTTOM_ROW + 1)]
-    return rows + left + right
+    left, top, width, height = _bar()
+    outer = facts()["healthBar"]["outlineWidth"] // 2
+    top_row, bottom_row = top - outer, top + height - 1 + outer
+    left_column, right_column = left - outer, left + width - 1 + outer
+    rows = [(x, y) for y in (top_row, bottom_row) for x in range(left, right_column + 1)]
+    side = [(left_column, y) for y in range(top_row + 1, bottom_row)]
+    right = [(right_column, y) for y in range(top_row, bottom_row + 1)]
+    return rows + side + right
 
 
 def outline_faults(scene):
@@ -258,7 +319,7 @@ def outline_faults(scene):
     columns, rows = numpy.array(outline_pixels()).T
     seen = scene.pixels[rows, columns]
     return [(int(columns[i]), int(rows[i]), tuple(seen[i].tolist()))
-            for i in numpy.flatnonzero((seen != OUTLINE_COLOUR).any(axis=1))]
+            for i in numpy.flatnonzero((seen != outline_colour()).any(axis=1))]
 
 
 def fill_colour(health_ratio):
@@ -277,12 +338,13 @@ def looks_filled(pixels, colour):
 
 def fill_width(scene, colour):
     """How many columns from the bar's left edge on show the fill in the given colour."""
-    filled = looks_filled(scene.pixels[FILL_MIDDLE_ROW, FILL_LEFT:FILL_LEFT + FILL_FULL_WIDTH], colour)
-    return FILL_FULL_WIDTH if filled.all() else int(filled.argmin())
+    left, full = fill_left(), fill_full_width()
+    filled = looks_filled(scene.pixels[fill_middle_row(), left:left + full], colour)
+    return full if filled.all() else int(filled.argmin())
 
 
 def expected_fill_width(health, full_health):
-    return int(health / full_health * FILL_FULL_WIDTH)
+    return int(health / full_health * fill_full_width())
 
 
 def read_health(scene, full_health):
@@ -290,11 +352,11 @@ def read_health(scene, full_health):
     for health in range(full_health, 0, -1):
         colour = fill_colour(health / full_health)
         width = expected_fill_width(health, full_health)
-        if fill_width(scene, colour) == width and not looks_filled(scene.pixels[FILL_MIDDLE_ROW, FILL_LEFT + width],
-                                                                   colour):
+        just_right = scene.pixels[fill_middle_row(), fill_left() + width]
+        if fill_width(scene, colour) == width and not looks_filled(just_right, colour):
             return health
     colours = [fill_colour(health / full_health) for health in range(1, full_health + 1)]
-    return None if looks_filled(scene.pixels[FILL_MIDDLE_ROW, FILL_LEFT], colours).any() else 0
+    return None if looks_filled(scene.pixels[fill_middle_row(), fill_left()], colours).any() else 0
 
 
 # The beams, placed as the level table says: from the hero's top or bottom edge

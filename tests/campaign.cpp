@@ -45,14 +45,14 @@ struct CampaignRun {
     // The credits show the last level's score too, but no longer its level's.
     void noteScore()
     {
-        if (screenOf(window) != Screen::Credits)
+        if (window.screen() != Screen::Credits)
             outcome.levelScores.last() = window.score;
     }
 
     bool playUntilCredits(ScriptedPlayer &player)
     {
         const int frameLimit = FrameLimitPerLevel * LevelCount;
-        while (screenOf(window) != Screen::Credits) {
+        while (window.screen() != Screen::Credits) {
             if (outcome.frames >= frameLimit) {
                 outcome.broken = brokenAt(QStringLiteral("no credits after %1 frames").arg(frameLimit));
                 return false;
@@ -99,7 +99,7 @@ CampaignOutcome playCampaign(const CampaignPlan &plan)
 
     pressOnLabel(window, bandPoint(plan.firstLevel));
     run.noteLevelStart();
-    if (window.level != plan.firstLevel || screenOf(window) != Screen::Play) {
+    if (window.level != plan.firstLevel || window.screen() != Screen::Play) {
         run.outcome.broken = run.brokenAt(QStringLiteral("the menu press did not start the level"));
         return run.outcome;
     }
@@ -109,7 +109,7 @@ CampaignOutcome playCampaign(const CampaignPlan &plan)
     run.outcome.finalHealth = window.health;
 
     pressOnLabel(window, bandPoint(plan.firstLevel));
-    if (screenOf(window) != Screen::Menu)
+    if (window.screen() != Screen::Menu)
         run.outcome.broken = run.brokenAt(QStringLiteral("a press on the credits did not lead to the menu"));
     else if (const QString rule = brokenInvariant(window); !rule.isEmpty())
         run.outcome.broken = run.brokenAt(rule);

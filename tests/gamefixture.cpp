@@ -44,7 +44,7 @@ QString brokenEnemyRule(const MainWindow &w)
 
 QString brokenTimerRule(const MainWindow &w)
 {
-    const Screen screen = screenOf(w);
+    const Screen screen = w.screen();
     const bool play = screen == Screen::Play;
     const bool levelEnd = screen == Screen::LevelEnd;
     if (w.redrawTimer.isActive() != play)
@@ -81,17 +81,6 @@ QString brokenInvariant(const MainWindow &w)
     if (w.score < 0 || w.score % ScorePerHitFrame != 0)
         return QStringLiteral("score %1").arg(w.score);
     return brokenEnemyRule(w);
-}
-
-Screen screenOf(const MainWindow &w)
-{
-    if (w.level == 0)
-        return Screen::Menu;
-    if (w.creditsShown)
-        return Screen::Credits;
-    if (w.finalTimer.isActive())
-        return Screen::LevelEnd;
-    return Screen::Play;
 }
 
 void startLevel(MainWindow &w, int level)
@@ -204,7 +193,7 @@ void ScriptedPlayer::hold(int key, bool down)
 void ScriptedPlayer::act()
 {
     MainWindow &w = window;
-    const bool playing = screenOf(w) == Screen::Play;
+    const bool playing = w.screen() == Screen::Play;
     if (style == Idle || !playing) {
         for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Space })
             hold(key, false);

@@ -33,10 +33,6 @@ public:
 // means they all hold, otherwise it names the first one broken.
 QString brokenInvariant(const MainWindow &window);
 
-// Which of the four screens the window shows, told by its timers and flags.
-enum class Screen { Menu, Play, LevelEnd, Credits };
-Screen screenOf(const MainWindow &window);
-
 // Starts any level; the final one is reached only by chaining, so it is started that way.
 void startLevel(MainWindow &window, int level);
 

@@ -1,14 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Prints the level table, the scene, the tick, the menu's bands, the health
-// bar's colour rule and the enemy kinds as JSON, so that the tests that drive
-// the real program read the game's own facts instead of copying them.
+// Prints the level table, the scene, the tick, the screens' names, the menu's
+// bands, the HUD and the credits' caption, the health bar, the hero's start and bobbing and the enemy
+// kinds as JSON, so that the tests that drive the real program read the game's
+// own facts instead of copying them.
+#include "credits.h"
 #include "enemykinds.h"
 #include "healthbar.h"
+#include "hero.h"
+#include "hud.h"
 #include "leveltable.h"
 #include "menubands.h"
 #include "scene.h"
+#include "screen.h"
 #include "tick.h"
 
 #include <QJsonArray>
@@ -110,15 +115,46 @@ QJsonObject menuFacts()
     };
 }
 
-QJsonObject healthBarFacts()
+QJsonArray rectFacts(const QRect &rect) { return QJsonArray { rect.x(), rect.y(), rect.width(), rect.height() }; }
+
+QJsonObject hudFacts()
 {
     return {
+        { QStringLiteral("textColour"), QJsonArray { Hud::TextRed, Hud::TextGreen, Hud::TextBlue } },
+        { QStringLiteral("scoreBox"), rectFacts(Hud::ScoreTextBox) },
+        { QStringLiteral("goalBox"), rectFacts(Hud::GoalTextBox) },
+    };
+}
+
+QJsonObject healthBarFacts()
+{
+    const HealthBar::Colour &outline = HealthBar::OutlineColour;
+    return {
+        { QStringLiteral("outline"), rectFacts(HealthBar::Outline) },
+        { QStringLiteral("outlineWidth"), HealthBar::OutlineWidth },
+        { QStringLiteral("outlineColour"), QJsonArray { outline.red, outline.green, outline.blue } },
         { QStringLiteral("colourThreshold"), HealthBar::ColourThreshold },
         { QStringLiteral("lowerGreenFactor"), HealthBar::LowerGreenFactor },
         { QStringLiteral("upperRedFactor"), HealthBar::UpperRedFactor },
         { QStringLiteral("fullChannel"), HealthBar::FullChannel },
         { QStringLiteral("fillAlpha"), HealthBar::FillAlpha },
     };
+}
+
+QJsonObject heroFacts()
+{
+    return {
+        { QStringLiteral("start"), QJsonArray { HeroStartX, HeroStartY } },
+        { QStringLiteral("bobAmplitude"), BobAmplitude },
+    };
+}
+
+QJsonArray screenNames()
+{
+    QJsonArray names;
+    for (const Screen screen : Screens)
+        names << QString::fromLatin1(screenName(screen));
+    return names;
 }
 
 QJsonArray enemyKindFacts()
@@ -139,8 +175,13 @@ int main()
         { QStringLiteral("scene"),
             QJsonObject { { QStringLiteral("width"), SceneWidth }, { QStringLiteral("height"), SceneHeight } } },
         { QStringLiteral("tickMilliseconds"), TickMilliseconds },
+        { QStringLiteral("screens"), screenNames() },
         { QStringLiteral("menu"), menuFacts() },
+        { QStringLiteral("hud"), hudFacts() },
+        { QStringLiteral("credits"),
+            QJsonObject { { QStringLiteral("finalScoreCaptionBox"), rectFacts(Credits::FinalScoreCaptionBox) } } },
         { QStringLiteral("healthBar"), healthBarFacts() },
+        { QStringLiteral("hero"), heroFacts() },
         { QStringLiteral("enemyKinds"), enemyKindFacts() },
         { QStringLiteral("levels"), levels },
         { QStringLiteral("firstLevel"), FirstLevel },

@@ -312,7 +312,7 @@ void FrameLayersTest::flyOffBeamFollowsTheFireKey()
     pressKey(w, Qt::Key_Space);
     for (int frame = 0; frame < 2; ++frame) {
         tick(w);
-        QCOMPARE(screenOf(w), Screen::LevelEnd);
+        QCOMPARE(w.screen(), Screen::LevelEnd);
         const QImage shown = shownFrame(w);
         const int right = w.heroDrawX + w.heroWidth;
         for (const int x : { right + 60, w.sceneWidth - 2 })
@@ -322,7 +322,7 @@ void FrameLayersTest::flyOffBeamFollowsTheFireKey()
 
     releaseKey(w, Qt::Key_Space);
     tick(w);
-    QCOMPARE(screenOf(w), Screen::LevelEnd);
+    QCOMPARE(w.screen(), Screen::LevelEnd);
     const QImage shown = shownFrame(w);
     const QRect hero(w.heroDrawX, w.heroDrawY, w.heroWidth, w.heroHeight);
     for (int y = 0; y < w.sceneHeight; ++y) {
@@ -382,7 +382,7 @@ void FrameLayersTest::arrowsActDuringTheFlyOff()
     for (int frame = 0; frame < 2; ++frame) {
         const QPoint steered(w.heroX, w.heroY);
         tick(w);
-        QCOMPARE(screenOf(w), Screen::LevelEnd);
+        QCOMPARE(w.screen(), Screen::LevelEnd);
         const QPoint moved = steered + QPoint(stepsRight * speed, stepsDown * speed);
         QCOMPARE(QPoint(w.heroX, w.heroY), moved + QPoint(2 * speed, 0));
         // This tick's bobbing took the moved place; the flight's step shows from the next.
@@ -436,12 +436,12 @@ void FrameLayersTest::firstBeamTakesThePenAsItIs()
             w.health = 0;
             flyOff(w);
             pressOnLabel(w, QPoint(500, 300));
-            QCOMPARE(screenOf(w), Screen::Menu);
+            QCOMPARE(w.screen(), Screen::Menu);
         }
         startLevel(w, level);
     }
     QCOMPARE(w.level, level);
-    QCOMPARE(screenOf(w), Screen::Play);
+    QCOMPARE(w.screen(), Screen::Play);
     KnownScene scene(w, Ground);
     w.firing = true;
     w.heroDrawX = 300;

@@ -44,7 +44,7 @@ Fill expectedFill(int health, int fullHealth)
     if (ratio <= 0)
         return { 0, QColor(0, 0, 0, 0) };
     const double r = ratio;
-    const HealthBar::FillColour fill = HealthBar::fillColour(r);
+    const HealthBar::Colour fill = HealthBar::fillColour(r);
     return { int(r * 400), QColor(fill.red, fill.green, fill.blue, fill.alpha) };
 }
 }

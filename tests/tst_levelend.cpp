@@ -102,11 +102,11 @@ void LevelEndTest::campaignDecision()
     QVERIFY(brokenInvariant(w).isEmpty());
     QVERIFY(!w.bobTimer.isActive() || next != 0);
     if (next == 0) {
-        QCOMPARE(screenOf(w), Screen::Credits);
+        QCOMPARE(w.screen(), Screen::Credits);
         QCOMPARE(w.level, level);
         return;
     }
-    QCOMPARE(screenOf(w), Screen::Play);
+    QCOMPARE(w.screen(), Screen::Play);
     QCOMPARE(w.level, next);
     QCOMPARE(w.heroX, 512);
     QCOMPARE(w.heroY, 320);
@@ -248,27 +248,27 @@ void LevelEndTest::pressesOnTheCredits()
     startLevel(w, 1);
     w.health = 0;
     flyOff(w);
-    QCOMPARE(screenOf(w), Screen::Credits);
+    QCOMPARE(w.screen(), Screen::Credits);
     // Outside the bands the credits stay.
     pressOnLabel(w, QPoint(0, 300));
     pressOnLabel(w, QPoint(500, 645));
-    QCOMPARE(screenOf(w), Screen::Credits);
+    QCOMPARE(w.screen(), Screen::Credits);
     pressOnLabel(w, QPoint(800, 300));
-    QCOMPARE(screenOf(w), Screen::Menu);
+    QCOMPARE(w.screen(), Screen::Menu);
     QCOMPARE(shownFrame(w), QImage(QStringLiteral(":/prefix/Img/ManeMenu.png")).convertToFormat(QImage::Format_ARGB32));
     pressOnLabel(w, QPoint(100, 300));
-    QCOMPARE(screenOf(w), Screen::Play);
+    QCOMPARE(w.screen(), Screen::Play);
     QCOMPARE(w.level, 1);
 
     // A double click hands its second press to the same handler: menu, then the level under it.
     w.health = 0;
     flyOff(w);
-    QCOMPARE(screenOf(w), Screen::Credits);
+    QCOMPARE(w.screen(), Screen::Credits);
     pressOnLabel(w, QPoint(400, 300));
     QMouseEvent doubleClick(
         QEvent::MouseButtonDblClick, QPointF(400, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.ui->label, &doubleClick);
-    QCOMPARE(screenOf(w), Screen::Play);
+    QCOMPARE(w.screen(), Screen::Play);
     QCOMPARE(w.level, 2);
 }
 

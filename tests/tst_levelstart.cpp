@@ -18,6 +18,46 @@ struct EnemyCopy {
     }
 };
 
+// What a started level took from its row of the level table.
+struct LevelLook {
+    QSize heroSize;
+    QString music;
+    QString fireSound;
+    int heroSpeed, scrollSpeed, enemyCount, health;
+    QSize beamSize;
+    int waveFactor;
+
+    bool operator==(const LevelLook &o) const
+    {
+        return heroSize == o.heroSize && music == o.music && fireSound == o.fireSound && heroSpeed == o.heroSpeed
+            && scrollSpeed == o.scrollSpeed && enemyCount == o.enemyCount && health == o.health
+            && beamSize == o.beamSize && waveFactor == o.waveFactor;
+    }
+
+    // In the order of levelTable_data's columns.
+    QString describe() const
+    {
+        const auto size = [](QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+        return QStringLiteral("heroSize %1, music %2, fireSound %3, heroSpeed %4, scrollSpeed %5, enemyCount %6, "
+                              "health %7, beamSize %8, waveFactor %9")
+            .arg(size(heroSize), music, fireSound)
+            .arg(heroSpeed)
+            .arg(scrollSpeed)
+            .arg(enemyCount)
+            .arg(health)
+            .arg(size(beamSize))
+            .arg(waveFactor);
+    }
+};
+
+LevelLook lookOf(const MainWindow &w)
+{
+    QString fireSound = w.shotSound->objectName();
+    return { QSize(w.heroWidth, w.heroHeight), RecordingProbe::baseName(w.musicSource->fileName()),
+        fireSound.remove(QStringLiteral("./Sfx/")), w.heroSpeed, w.scrollSpeed, w.enemyCount, w.health,
+        w.beamPixmap->size(), levelRow(w.level).waveFactor };
+}
+
 std::vector<EnemyCopy> waveOf(const MainWindow &w)
 {
     std::vector<EnemyCopy> wave;
@@ -64,7 +104,9 @@ void LevelStartTest::levelTable_data()
     // clang-format on
 }
 
-// Each level loads its own row of pictures, sounds and speeds.
+// Each level loads its own row of pictures, sounds and speeds. The rows here
+// are written out on purpose: they pin the level table, so a change to one
+// changes the other.
 void LevelStartTest::levelTable()
 {
     QFETCH(int, level);
@@ -77,20 +119,22 @@ void LevelStartTest::levelTable()
     QFETCH(int, health);
     QFETCH(QSize, beamSize);
     QFETCH(int, waveFactor);
+    const LevelLook expected { heroSize, music, fireSound, heroSpeed, scrollSpeed, enemyCount, health, beamSize,
+        waveFactor };
     MainWindow w;
     startLevel(w, level);
     QCOMPARE(w.level, level);
-    QCOMPARE(QSize(w.heroWidth, w.heroHeight), heroSize);
+    const LevelLook loaded = lookOf(w);
+    QVERIFY2(loaded == expected,
+        qPrintable(QStringLiteral("the level table's row for level %1 differs from this test's row, which pins it: "
+                                  "change src/game/leveltable.cpp and this row together\n"
+                                  "   loaded: %2\n"
+                                  "   pinned: %3")
+                       .arg(level)
+                       .arg(loaded.describe(), expected.describe())));
     QCOMPARE(w.heroPixmap->size(), heroSize);
-    QCOMPARE(w.beamPixmap->size(), beamSize);
-    QCOMPARE(RecordingProbe::baseName(w.musicSource->fileName()), music);
     QVERIFY(QFileInfo(w.musicSource->fileName()).isAbsolute());
-    QCOMPARE(w.shotSound->objectName(), QStringLiteral("./Sfx/") + fireSound);
-    QCOMPARE(w.heroSpeed, heroSpeed);
-    QCOMPARE(w.scrollSpeed, scrollSpeed);
-    QCOMPARE(w.enemyCount, enemyCount);
-    QCOMPARE(w.health, health);
-    QCOMPARE(levelRow(level).waveFactor, waveFactor);
+    QVERIFY(w.shotSound->objectName().startsWith(QStringLiteral("./Sfx/")));
     QCOMPARE(level == 3, w.starImage != nullptr);
     QCOMPARE(level == 3, w.sceneryPixmap == nullptr);
     if (w.sceneryPixmap)
@@ -213,7 +257,7 @@ void LevelStartTest::pressesDuringPlayAndFlyOffChangeNothing()
     pressOnLabel(w, QPoint(100, 300));
     QCOMPARE(w.level, 1);
     QVERIFY(w.finalTimer.isActive());
-    QCOMPARE(screenOf(w), Screen::LevelEnd);
+    QCOMPARE(w.screen(), Screen::LevelEnd);
 }
 
 void LevelStartTest::creditsPressReturnsToTheMenuFirst()
@@ -222,9 +266,9 @@ void LevelStartTest::creditsPressReturnsToTheMenuFirst()
     w.startGame(2);
     w.health = 0;
     flyOff(w);
-    QCOMPARE(screenOf(w), Screen::Credits);
+    QCOMPARE(w.screen(), Screen::Credits);
     pressOnLabel(w, QPoint(800, 300));
-    QCOMPARE(screenOf(w), Screen::Menu);
+    QCOMPARE(w.screen(), Screen::Menu);
     QCOMPARE(w.level, 0);
     // The menu keeps the last level's objects until the next start.
     QVERIFY(w.heroPixmap && w.enemies);

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "credits.h"
 #include "gamefixture.h"
 #include "gamerandom.h"
+#include "hud.h"
 
 #include <QtTest>
 
@@ -21,6 +23,19 @@ QImage expectedHud(const MainWindow &w, const QString &text, QPointF at)
 QRect scoreArea() { return QRect(0, 0, 275, 75); }
 
 QRect goalArea() { return QRect(700, 0, 324, 75); }
+
+// The pixels where the text changes the scenery, as the frame paints it.
+QRect paintedArea(const MainWindow &w, const QString &text, QPointF at)
+{
+    const QImage plain = w.sceneryPixmap->toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage written = expectedHud(w, text, at);
+    QRect painted;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != written.pixel(x, y))
+                painted |= QRect(x, y, 1, 1);
+    return painted;
+}
 }
 
 class PlayFrameTest : public QObject {
@@ -31,6 +46,8 @@ private Q_SLOTS:
     void endOfPlay();
     void hudTexts_data();
     void hudTexts();
+    void textsStayInTheirBoxes_data();
+    void textsStayInTheirBoxes();
     void backgroundScrollsAndWraps();
     void endComesInTheExpectedFrame_data();
     void endComesInTheExpectedFrame();
@@ -89,6 +106,38 @@ void PlayFrameTest::hudTexts()
     w.redraw();
     const QImage expected = expectedHud(w, text, QPointF(10, 50));
     QCOMPARE(shownFrame(w).copy(scoreArea()), expected.copy(scoreArea()));
+}
+
+void PlayFrameTest::textsStayInTheirBoxes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<QRect>("box");
+    // A wave of the final level holds at most 40000 points; its goal starts below 70000.
+    QTest::newRow("score 0") << "score: 0" << Hud::ScoreTextAt << Hud::ScoreTextBox;
+    QTest::newRow("score with six digits") << "score: 888888" << Hud::ScoreTextAt << Hud::ScoreTextBox;
+    QTest::newRow("goal with six digits") << "goal: 888888" << Hud::GoalTextAt << Hud::GoalTextBox;
+    QTest::newRow("goal below zero") << "goal: -16" << Hud::GoalTextAt << Hud::GoalTextBox;
+    QTest::newRow("credits' caption") << "final score" << Credits::FinalScoreCaptionAt << Credits::FinalScoreCaptionBox;
+}
+
+// A screenshot is read in the boxes to tell whether a text shows: every pixel
+// of it lies inside.
+void PlayFrameTest::textsStayInTheirBoxes()
+{
+    QFETCH(QString, text);
+    QFETCH(QPointF, at);
+    QFETCH(QRect, box);
+    MainWindow w;
+    startLevel(w, 1);
+    const QRect painted = paintedArea(w, text, at);
+    QVERIFY2(!painted.isEmpty(), "the text painted nothing");
+    QVERIFY2(box.contains(painted),
+        qPrintable(QStringLiteral("painted from (%1, %2) to (%3, %4)")
+                       .arg(painted.left())
+                       .arg(painted.top())
+                       .arg(painted.right())
+                       .arg(painted.bottom())));
 }
 
 // The scenery offset runs 0, -step, ..., -(width - step) and back to 0; two

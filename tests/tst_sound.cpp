@@ -295,7 +295,7 @@ void SoundTest::fireSoundOnTheMenuIsTheLastLevels()
     pressKey(w, Qt::Key_Space);
     releaseKey(w, Qt::Key_Space);
     pressOnLabel(w, QPoint(100, 100));
-    QCOMPARE(screenOf(w), Screen::Menu);
+    QCOMPARE(w.screen(), Screen::Menu);
     pressKey(w, Qt::Key_Space);
     QCOMPARE(probe.events, QVector<QString>(2, QStringLiteral("effect Nightmare.wav")).toList());
 }
@@ -356,7 +356,7 @@ void SoundTest::levelStartWhileATrackPlays()
         w.health = 0;
         flyOff(w);
         pressOnLabel(w, QPoint(100, 300));
-        QCOMPARE(screenOf(w), Screen::Menu);
+        QCOMPARE(w.screen(), Screen::Menu);
     }
     QTRY_COMPARE_WITH_TIMEOUT(w.mediaObject->state(), Phonon::PlayingState, 10000);
     QCOMPARE(RecordingProbe::baseName(w.mediaObject->currentSource().fileName()), QStringLiteral("Sorlabelles.mp3"));

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void whatPlayNeedsIsMadeOnce_data();
     void whatPlayNeedsIsMadeOnce();
     void aWindowGoneBeforeItsFirstPictureMakesNothing();
+    void screensAreNamedAsTheGameGoes();
     void formHasItsFixedLayout();
     void pressBands_data();
     void pressBands();
@@ -172,6 +173,28 @@ void WindowTest::aWindowGoneBeforeItsFirstPictureMakesNothing()
     delete w;
     QVERIFY(label.isNull());
     QCoreApplication::processEvents();
+
+// The screen query follows a level from the menu to the credits and back; the
+// names are those the end-to-end tests read from the level-fact printer.
+void WindowTest::screensAreNamedAsTheGameGoes()
+{
+    MainWindow w;
+    const auto shows = [&w](Screen screen, const char *name) {
+        return w.screen() == screen && qstrcmp(screenName(w.screen()), name) == 0;
+    };
+    QVERIFY(shows(Screen::Menu, "menu"));
+    startLevel(w, 1);
+    QVERIFY(shows(Screen::Play, "play"));
+    w.health = 0;
+    w.redraw();
+    QVERIFY(shows(Screen::LevelEnd, "level end"));
+    while (w.finalTimer.isActive())
+        w.finalRedraw();
+    QVERIFY(shows(Screen::Credits, "credits"));
+    // The credits keep the level they ended.
+    QCOMPARE(w.level, 1);
+    pressOnLabel(w, QPoint(800, 300));
+    QVERIFY(shows(Screen::Menu, "menu"));
 }
 
 // The window cannot be resized and shows the whole scene inside fixed margins.

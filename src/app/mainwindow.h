@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include "enemy.h"
+#include "hero.h"
 #include "keyrepeatfilter.h"
 #include "scene.h"
+#include "screen.h"
 
 class QFont;
 class QImage;
@@ -53,6 +55,8 @@ public Q_SLOTS:
     void adjustKestraRelPosition();
 
 public:
+    // Which screen the window shows, told by the fields and timers that mark it.
+    Screen screen() const;
     void showMenu();
     // Makes the sounds, the enemy pictures, the score font and the music path,
     // the first time only; the window calls it once its menu is on screen.
@@ -102,10 +106,10 @@ public:
     int starY = 0;
     int sceneryOffset = 0;
     int scrollSpeed = 0;
-    int heroX = 512;
-    int heroY = 320;
-    int heroDrawX = 512;
-    int heroDrawY = 320;
+    int heroX = HeroStartX;
+    int heroY = HeroStartY;
+    int heroDrawX = HeroStartX;
+    int heroDrawY = HeroStartY;
     int heroWidth = 0;
     int heroHeight = 0;
     QPen pen;

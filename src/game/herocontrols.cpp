@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "hero.h"
 #include "mainwindow.h"
 
 #include <QKeyEvent>
 #include <cmath>
 
 namespace {
-constexpr double BobAmplitude = 25.0;
-// Radians per bobbing tick: one full bob takes about 31 ticks, 1.26 s.
-constexpr double BobPhaseStep = 0.2;
 constexpr int GameKeys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Space };
 }
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "hero.h"
 #include "leveltable.h"
 #include "mainwindow.h"
 
@@ -11,8 +12,8 @@ void MainWindow::startGame(int newLevel)
 {
     // A press during play or the fly-off means nothing; on the credits it leads
     // back to the menu, and only a press there starts a campaign.
-    if (level != 0 && !levelChaining) {
-        if (creditsShown)
+    if (screen() != Screen::Menu && !levelChaining) {
+        if (screen() == Screen::Credits)
             showMenu();
         return;
     }
@@ -33,8 +34,8 @@ void MainWindow::startGame(int newLevel)
 void MainWindow::resetLevelState(int newLevel)
 {
     level = newLevel;
-    heroX = sceneWidth / 2;
-    heroY = sceneHeight / 2;
+    heroX = HeroStartX;
+    heroY = HeroStartY;
     heroDrawX = heroX;
     heroDrawY = heroY;
     bobPhase = 0.0f;

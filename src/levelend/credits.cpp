@@ -1,11 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "credits.h"
 #include "mainwindow.h"
-
-namespace {
-constexpr QPointF FinalScoreCaptionAt(100.0, 200.0);
-constexpr QPointF FinalScoreAt(150.0, 250.0);
-}
 
 // Written in the painter's current pen: a beam fired in the last frame lends
 // the texts its last colour.
@@ -16,6 +12,6 @@ void MainWindow::showCredits()
         const QPixmap credits(QStringLiteral(":/prefix/Img/Credits.png"));
         painter.drawPixmap(0, 0, sceneWidth, sceneHeight, credits);
     }
-    painter.drawText(FinalScoreCaptionAt, QStringLiteral("final score"));
-    painter.drawText(FinalScoreAt, QStringLiteral("%1").arg(score));
+    painter.drawText(Credits::FinalScoreCaptionAt, QStringLiteral("final score"));
+    painter.drawText(Credits::FinalScoreAt, QStringLiteral("%1").arg(score));
 }

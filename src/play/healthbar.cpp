@@ -5,13 +5,11 @@
 #include "mainwindow.h"
 
 namespace {
-const QRect HealthBarOutline(QPoint(280, 27), QPoint(679, 46));
-constexpr int HealthBarOutlineWidth = 2;
-
 QColor outlineColour()
 {
     QColor colour;
-    colour.setRgb(180, 0, 0, 255);
+    colour.setRgb(HealthBar::OutlineColour.red, HealthBar::OutlineColour.green, HealthBar::OutlineColour.blue,
+        HealthBar::OutlineColour.alpha);
     return colour;
 }
 
@@ -21,9 +19,9 @@ QColor outlineColour()
 // outer corners on the left.
 void paintOutline(QPainter &painter, const QColor &colour)
 {
-    const int reach = HealthBarOutlineWidth / 2;
-    const QRect outer = HealthBarOutline.adjusted(-reach, -reach, reach, reach);
-    const int band = HealthBarOutlineWidth;
+    const int reach = HealthBar::OutlineWidth / 2;
+    const QRect outer = HealthBar::Outline.adjusted(-reach, -reach, reach, reach);
+    const int band = HealthBar::OutlineWidth;
     const QRect bands[] = {
         QRect(outer.left() + 1, outer.top(), outer.width() - 1, band),
         QRect(outer.left() + 1, outer.bottom() - band + 1, outer.width() - 1, band),
@@ -38,7 +36,7 @@ QColor fillColour(float healthRatio)
 {
     // The products are taken from the single-precision ratio so that its last
     // bit decides the colour step, as the bar has always shown it.
-    const HealthBar::FillColour fill = HealthBar::fillColour(healthRatio);
+    const HealthBar::Colour fill = HealthBar::fillColour(healthRatio);
     QColor colour;
     colour.setRgb(fill.red, fill.green, fill.blue, fill.alpha);
     return colour;
@@ -49,7 +47,7 @@ void MainWindow::drawHealthBar(QPen &pen, QPainter &painter)
 {
     QBrush fill(QColor(0, 0, 0, 0), Qt::SolidPattern);
     pen.setColor(outlineColour());
-    pen.setWidth(HealthBarOutlineWidth);
+    pen.setWidth(HealthBar::OutlineWidth);
     const float fullHealth = float(levelRow(level).health);
     const float healthRatio = float(health) / fullHealth;
     if (healthRatio > 0)
@@ -57,8 +55,8 @@ void MainWindow::drawHealthBar(QPen &pen, QPainter &painter)
 
     paintOutline(painter, pen.color());
 
-    const int fillWidth = int(double(healthRatio) * HealthBarOutline.width());
-    const QRect fillRect(HealthBarOutline.topLeft(), QSize(fillWidth, HealthBarOutline.height()));
+    const int fillWidth = int(double(healthRatio) * HealthBar::Outline.width());
+    const QRect fillRect(HealthBar::Outline.topLeft(), QSize(fillWidth, HealthBar::Outline.height()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRects(&fillRect, 1);

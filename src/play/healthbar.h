@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRect>
+
 // The health bar's fill colour: green at full health, yellow at the threshold
 // and red at none. Above the threshold red grows as health falls, below it
 // green fades; each factor makes its channel reach full strength exactly at
@@ -15,12 +17,17 @@ static_assert(0.0 < ColourThreshold && ColourThreshold < 1.0, "the threshold spl
 constexpr double LowerGreenFactor = FullChannel / ColourThreshold;
 constexpr double UpperRedFactor = FullChannel / (1.0 - ColourThreshold);
 
-struct FillColour {
+struct Colour {
     int red, green, blue, alpha;
 };
 
+// The full bar, which the outline's pen is centred on and the fill covers from its left.
+constexpr QRect Outline(QPoint(280, 27), QPoint(679, 46));
+constexpr int OutlineWidth = 2;
+constexpr Colour OutlineColour { 180, 0, 0, FullChannel };
+
 // The ratio is health over full health, above 0.
-constexpr FillColour fillColour(double ratio)
+constexpr Colour fillColour(double ratio)
 {
     if (ratio <= ColourThreshold)
         return { FullChannel, int(ratio * LowerGreenFactor), 0, FillAlpha };

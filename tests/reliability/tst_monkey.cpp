@@ -42,21 +42,6 @@ const PressArea pressAreas[] = {
     { "right of the label", 1028, -40, 1100, 700 },
 };
 
-const char *screenName(Screen screen)
-{
-    switch (screen) {
-    case Screen::Menu:
-        return "menu";
-    case Screen::Play:
-        return "play";
-    case Screen::LevelEnd:
-        return "level end";
-    case Screen::Credits:
-        return "credits";
-    }
-    return "?";
-}
-
 // Sends random input at random moments to one window, with its own random
 // source so that the game's draws stay those of the game's seed.
 class Monkey {
@@ -107,7 +92,7 @@ public:
             .arg(inputs)
             .arg(lastInput)
             .arg(frames)
-            .arg(QString::fromLatin1(screenName(screenOf(window))))
+            .arg(QString::fromLatin1(screenName(window.screen())))
             .arg(broken);
     }
 
@@ -120,7 +105,7 @@ public:
 private:
     bool checkRules()
     {
-        screensSeen.insert(int(screenOf(window)));
+        screensSeen.insert(int(window.screen()));
         if (broken.isEmpty())
             broken = brokenInvariant(window);
         return broken.isEmpty();
@@ -198,7 +183,7 @@ private:
     // night level sometimes grants the score that opens the final level.
     void hurryTheLevel()
     {
-        if (screenOf(window) != Screen::Play)
+        if (window.screen() != Screen::Play)
             return;
         switch (random.bounded(3)) {
         case 0:
@@ -269,7 +254,7 @@ void MonkeyTest::windowDestroyedOnEveryScreen_data()
 {
     QTest::addColumn<Screen>("screen");
     QTest::addColumn<quint32>("seed");
-    for (const Screen screen : { Screen::Menu, Screen::Play, Screen::LevelEnd, Screen::Credits }) {
+    for (const Screen screen : Screens) {
         for (const quint32 seed : { 11u, 12u, 13u }) {
             QTest::newRow(
                 qPrintable(QStringLiteral("%1, seed %2").arg(QString::fromLatin1(screenName(screen))).arg(seed)))
@@ -288,7 +273,7 @@ void MonkeyTest::windowDestroyedOnEveryScreen()
     GameRandom::seed(seed);
     Monkey monkey(*window, seed);
     const int inputsFirst = QRandomGenerator(~seed).bounded(MostInputsBeforeDestroying + 1);
-    while (monkey.inputs < inputsFirst || screenOf(*window) != screen) {
+    while (monkey.inputs < inputsFirst || window->screen() != screen) {
         if (monkey.inputs >= InputLimitPerScreen)
             QFAIL(qPrintable(
                 QStringLiteral("seed %1 never reached the %2").arg(seed).arg(QString::fromLatin1(screenName(screen)))));

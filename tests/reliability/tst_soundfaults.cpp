@@ -238,7 +238,7 @@ void SoundFaultTest::playLevelSilently(int level, const QString &damagedFile, bo
     RecordingProbe probe;
     MainWindow w;
     w.startGame(level);
-    QCOMPARE(screenOf(w), Screen::Play);
+    QCOMPARE(w.screen(), Screen::Play);
     // The vanishing sound needs a kill.
     w.enemies[0] = Enemy { w.enemySmallPixmap, w.enemySmallHitPixmap, true, DoomedEnemyColumn,
         beamLineOf(w) - DoomedEnemyRowAboveBeam, SmallEnemyHitPoints, SmallEnemySize };
@@ -246,7 +246,7 @@ void SoundFaultTest::playLevelSilently(int level, const QString &damagedFile, bo
     const int goalAtStart = w.goal;
 
     QTRY_VERIFY_WITH_TIMEOUT(framesSince(w, goalAtStart) >= FramesToPlay, FrameTimeoutMilliseconds);
-    QCOMPARE(screenOf(w), Screen::Play);
+    QCOMPARE(w.screen(), Screen::Play);
     QVERIFY2(brokenInvariant(w).isEmpty(), qPrintable(brokenInvariant(w)));
     QVERIFY(!w.enemies[0].alive);
     QCOMPARE(shownFrame(w).pixelColor(HealthBarTopEdge), HealthBarOutline);
