@@ -173,6 +173,7 @@ void WindowTest::aWindowGoneBeforeItsFirstPictureMakesNothing()
     delete w;
     QVERIFY(label.isNull());
     QCoreApplication::processEvents();
+}
 
 // The screen query follows a level from the menu to the credits and back; the
 // names are those the end-to-end tests read from the level-fact printer.
@@ -300,7 +301,7 @@ void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     setUpLabelScene(w, scene);
     if (scene == LabelScene::Credits)
-        QCOMPARE(screenOf(w), Screen::Credits);
+        QCOMPARE(w.screen(), Screen::Credits);
     QVERIFY(w.ui->label->testAttribute(Qt::WA_OpaquePaintEvent));
     const QImage shown = w.grab().toImage();
     w.ui->label->setAttribute(Qt::WA_OpaquePaintEvent, false);
