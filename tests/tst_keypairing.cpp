@@ -113,6 +113,7 @@ public:
     FilterRig()
     {
         useTestClock();
+        keyFilter.holdBackReleasesOf(Qt::Key_Space);
         QObject::connect(&keyFilter, &KeyRepeatFilter::keyHeld, [this](int key, bool pressedAnew) {
             if (const char letter = heldLetter(key))
                 heldKeys.insert(letter);
@@ -130,12 +131,13 @@ public:
     }
     void startLevel() override
     {
-        keyFilter.forgetRelease();
+        keyFilter.awaitNewPress(Qt::Key_Space);
         heldKeys.remove('S');
     }
     void loseFocus() override
     {
-        keyFilter.forgetRelease();
+        for (const KeyName &k : keyNames)
+            keyFilter.awaitNewPress(k.key);
         heldKeys.clear();
     }
     QString held() const override { return heldTrace(heldKeys); }
@@ -256,6 +258,7 @@ struct FilterOnTestClock {
     FilterOnTestClock()
     {
         filter.setClock([this] { return now; });
+        filter.holdBackReleasesOf(Qt::Key_Space);
         QObject::connect(&filter, &KeyRepeatFilter::keyHeld, [this](int, bool pressedAnew) {
             verdicts << (pressedAnew ? QStringLiteral("pressed") : QStringLiteral("held again"));
         });
@@ -278,8 +281,7 @@ private Q_SLOTS:
     void lateHalfCountsWithinItsBound_data();
     void lateHalfCountsWithinItsBound();
     void realReleaseLetsGoWithinOneTick();
-    void realReleaseStopsTheHeroAndTheBeamByTheNextTick_data();
-    void realReleaseStopsTheHeroAndTheBeamByTheNextTick();
+    void realReleaseTakesTheBeamOffByTheNextTick();
     void pairedRepeatKeepsTheMoveTick_data();
     void pairedRepeatKeepsTheMoveTick();
 
@@ -295,83 +297,88 @@ void KeyPairingTest::addScripts()
     QTest::addColumn<int>("fireSounds");
 
     // The same cases for every key of the game: K stands for the key, k for its
-    // letter in the trace; a real press of Space plays the fire sound.
+    // letter in the trace; a real press of Space plays the fire sound. The
+    // release of an arrow key acts at once and the late half of its repeat
+    // takes it up again; the release of Space waits for the hold-back first.
     struct Case {
         const char *name;
         const char *script;
-        const char *trace;
+        const char *arrowTrace;
+        const char *fireTrace;
         int presses;
     };
     // clang-format off
     const Case perKey[] = {
         { "repeat pair with one stamp",
           "press K 100, release K 760, press K 760, wait",
-          "k k k k", 1 },
+          "k - k k", "k k k k", 1 },
         { "repeat pairs, then a real release",
           "press K 100, release K 760, press K 760, release K 800, press K 800, release K 840, press K 840,"
           " release K 1000, wait",
-          "k k k k k k k k -", 1 },
+          "k - k - k - k - -", "k k k k k k k k -", 1 },
         { "release and press at different stamps",
           "press K 100, release K 500, press K 560, wait",
-          "k k k k", 2 },
+          "k - k k", "k k k k", 2 },
         { "quick tap",
           "press K 100, release K 130, wait",
-          "k k -", 1 },
+          "k - -", "k k -", 1 },
         { "press of a repeat later than the hold-back",
           "press K 100, release K 500, wait, press K 500, wait",
-          "k k - k k", 1 },
+          "k - - k k", "k k - k k", 1 },
         { "release that acted, then another key, then a press at its stamp",
           "press K 100, release K 500, wait, press A 600, release A 650, press K 500, wait",
-          "k k - - - k k", 2 },
+          "k - - - - k k", "k k - - - k k", 2 },
         { "repeat pair marked by the toolkit",
           "press K 100, release* K 760, press* K 760, release K 900, wait",
-          "k k k k -", 1 },
+          "k k k - -", "k k k k -", 1 },
         { "released twice, the first time for real",
           "press K 100, release K 300, press K 400, release K 760, press K 760, release K 900, wait",
-          "k k k k k k -", 2 },
+          "k - k - k - -", "k k k k k k -", 2 },
         // A late half counts only for a while after its release acted.
         { "press at a release's stamp long after it acted",
           "press K 100, release K 500, wait, pause, press K 500, wait",
-          "k k - - k k", 2 },
-        // A press marked as a repeat never starts anything, even as a late half.
+          "k - - - k k", "k k - - k k", 2 },
+        // A press marked as a repeat starts nothing, but as a late half it
+        // takes up again what its release let go.
         { "marked press after its release acted",
           "press K 100, release K 500, wait, press* K 500, wait",
-          "k k - - -", 1 },
+          "k - - k k", "k k - k k", 1 },
         { "marked press with nothing held",
           "press* K 100, wait",
-          "- -", 0 },
+          "- -", "- -", 0 },
         { "marked press completing a held-back release",
           "press K 100, release K 500, press* K 500, wait",
-          "k k k k", 1 },
-        // A level start and a loss of the focus forget the last release.
-        { "press at a release's stamp after a level start",
-          "press K 100, release K 500, wait, start, press K 500, wait",
-          "k k - - k k", 2 },
+          "k - k k", "k k k k", 1 },
+        // After a loss of the focus a key is down again only when pressed anew.
         { "press at a release's stamp after a loss of the focus",
           "press K 100, release K 500, wait, unfocus, press K 500, wait",
-          "k k - - k k", 2 },
+          "k - - - - -", "k k - - - -", 1 },
         { "repeat pair after a loss of the focus",
           "press K 100, unfocus, release K 500, press K 500, wait",
-          "k - - - -", 1 },
+          "k - - - -", "k - - - -", 1 },
         { "loss of the focus between the halves of a repeat",
           "press K 100, release K 500, unfocus, press K 500, wait",
-          "k k - - -", 1 },
+          "k - - - -", "k k - - -", 1 },
+        { "loss of the focus, then a new press",
+          "press K 100, unfocus, release K 500, press K 600, wait",
+          "k - - k k", "k - - k k", 2 },
         // Events without a time stamp never pair.
         { "release and press without stamps",
           "press K 0, release K 0, press K 0, wait",
-          "k - k k", 2 },
+          "k - k k", "k - k k", 2 },
     };
     // clang-format on
     for (const KeyName &key : keyNames) {
         if (!key.held)
             continue;
+        const bool fireKey = key.key == Qt::Key_Space;
         for (const Case &c : perKey) {
             QString script = QString::fromLatin1(c.script);
             script.replace(QLatin1Char('K'), QLatin1String(key.name));
-            QString trace = QString::fromLatin1(c.trace);
+            QString trace = QString::fromLatin1(fireKey ? c.fireTrace : c.arrowTrace);
             trace.replace(QLatin1Char('k'), QLatin1Char(key.held));
             QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(key.name), QLatin1String(c.name))))
-                << script << trace << (key.key == Qt::Key_Space ? c.presses : 0);
+                << script << trace << (fireKey ? c.presses : 0);
         }
     }
 
@@ -380,49 +387,64 @@ void KeyPairingTest::addScripts()
     QTest::newRow("Right held while Space repeats, then Right let go")
         << "press Right 100, press Space 200, release Space 860, press Space 860, release Right 900,"
            " release Space 900, press Space 900, wait"
-        << "R RS RS RS RS S S S" << 1;
+        << "R RS RS RS S S S S" << 1;
     QTest::newRow("Space let go, then Right pressed at the same stamp")
         << "press Space 100, release Space 500, press Right 500, wait"
         << "S S R R" << 1;
     QTest::newRow("Right let go, then Space pressed at the same stamp")
         << "press Right 100, release Right 500, press Space 500, wait"
-        << "R R S S" << 1;
+        << "R - S S" << 1;
     QTest::newRow("Right and Space let go at one stamp")
         << "press Right 100, press Space 150, release Right 500, release Space 500, wait"
-        << "R RS RS S -" << 1;
+        << "R RS S S -" << 1;
     QTest::newRow("Up and Left repeating in turn")
         << "press Up 100, release Up 760, press Up 760, press Left 780, release Left 1440, press Left 1440,"
            " release Up 1450, release Left 1480, press Left 1480, wait"
-        << "U U U UL UL UL UL L L L" << 0;
+        << "U - U UL U UL L - L L" << 0;
     QTest::newRow("Space let go, then another key pressed at the same stamp")
         << "press Space 100, release Space 500, press A 500, release A 600, wait"
         << "S S - - -" << 1;
     QTest::newRow("Space tapped twice at different stamps")
         << "press Space 100, release Space 120, press Space 200, release Space 220, wait"
         << "S S S S -" << 2;
-    // A level start lets go of the fire key but not of the arrows, and the
-    // repeats of a key held through it change neither.
+    // A level start lets go of the fire key but not of the arrows: a held
+    // arrow key goes on moving, and the fire key comes back only with a new
+    // press, wherever the start falls among the halves of a repeat.
     QTest::newRow("Space held through a level start")
         << "press Space 100, start, release Space 500, press Space 500, wait"
         << "S - - - -" << 1;
+    QTest::newRow("Space held through a level start, a repeat's press late")
+        << "press Space 100, start, release Space 500, wait, press Space 500, wait"
+        << "S - - - - -" << 1;
     QTest::newRow("Right held through a level start")
         << "press Right 100, start, release Right 500, press Right 500, wait"
-        << "R R R R R" << 0;
-    QTest::newRow("Space held, a level start between the halves of a repeat")
+        << "R R - R R" << 0;
+    QTest::newRow("Space held, a level start within the hold-back of a repeat")
         << "press Space 100, release Space 500, start, press Space 500, wait"
         << "S S - - -" << 1;
+    QTest::newRow("Space held, a level start after the hold-back of a repeat")
+        << "press Space 100, release Space 500, wait, start, press Space 500, wait"
+        << "S S - - - -" << 1;
+    QTest::newRow("Space held, a level start within the hold-back, then a new press")
+        << "press Space 100, release Space 500, start, press Space 500, release Space 600, wait, press Space 700, wait"
+        << "S S - - - - S S" << 2;
+    QTest::newRow("Space held, a level start after the hold-back, then a new press")
+        << "press Space 100, release Space 500, wait, start, press Space 500, release Space 600, wait, press Space 700,"
+           " wait"
+        << "S S - - - - - S S" << 2;
     QTest::newRow("Right held, a level start between the halves of a repeat")
         << "press Right 100, release Right 500, start, press Right 500, wait"
-        << "R R R R R" << 0;
+        << "R - - R R" << 0;
     QTest::newRow("Space let go just before a level start") << "press Space 100, release Space 500, start, wait"
                                                             << "S S - -" << 1;
     QTest::newRow("Right let go just before a level start") << "press Right 100, release Right 500, start, wait"
-                                                            << "R R R -" << 0;
+                                                            << "R - - -" << 0;
 }
 
 // Every real press acts, every real release acts by itself within a moment,
-// and the two halves of a repeat change nothing: the beam and the move timers
-// stay on through them and no further fire sound plays.
+// and the two halves of a repeat leave the key held: the beam stays on
+// through them, an arrow key is taken up again at once, and no further fire
+// sound plays.
 void KeyPairingTest::followScript(Rig &rig)
 {
     QFETCH(QString, script);
@@ -475,13 +497,13 @@ void KeyPairingTest::lateHalfCountsWithinItsBound()
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::None);
 }
 
-// A release that no press follows must act before the next tick, or the hero
-// makes one step too many and the beam shows one frame too long.
+// A held-back release that no press follows must act before the next tick,
+// or the beam shows one frame too long.
 void KeyPairingTest::realReleaseLetsGoWithinOneTick()
 {
     FilterOnTestClock rig;
-    rig.filter.press(Qt::Key_Right, 100, false);
-    rig.filter.release(Qt::Key_Right, 500, false);
+    rig.filter.press(Qt::Key_Space, 100, false);
+    rig.filter.release(Qt::Key_Space, 500, false);
     rig.filter.actIfDue();
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Waiting);
     rig.now += TickMilliseconds - 1;
@@ -490,34 +512,22 @@ void KeyPairingTest::realReleaseLetsGoWithinOneTick()
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Acted);
 }
 
-void KeyPairingTest::realReleaseStopsTheHeroAndTheBeamByTheNextTick_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::newRow("Right") << int(Qt::Key_Right);
-    QTest::newRow("Space") << int(Qt::Key_Space);
-}
-
 // The same in the window, with its own timer waking the filter: on a clock
-// that stands a millisecond short of the next tick, the release has acted by
-// the time the event loop has run the hold-back out, and the next tick moves
-// nothing and shows no beam.
-void KeyPairingTest::realReleaseStopsTheHeroAndTheBeamByTheNextTick()
+// that stands a millisecond short of the next tick, the release of the fire
+// key has acted by the time the event loop has run the hold-back out, and
+// the next frame shows no beam.
+void KeyPairingTest::realReleaseTakesTheBeamOffByTheNextTick()
 {
-    QFETCH(int, key);
     MainWindow w;
     startLevel(w, 2);
     qint64 now = ClockStart;
     w.keyRepeat.setClock([&now] { return now; });
-    sendStamped(w, QEvent::KeyPress, key, 100, false);
-    sendStamped(w, QEvent::KeyRelease, key, 500, false);
-    QVERIFY(w.rightTimer.isActive() || w.firing);
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Space, 100, false);
+    sendStamped(w, QEvent::KeyRelease, Qt::Key_Space, 500, false);
+    QVERIFY(w.firing);
     now += TickMilliseconds - 1;
     QTRY_VERIFY(w.keyRepeat.phase() != KeyRepeatFilter::Phase::Waiting);
-    QVERIFY(!w.rightTimer.isActive());
     QVERIFY(!w.firing);
-    const int x = w.heroX;
-    tick(w);
-    QCOMPARE(w.heroX, x);
 }
 
 void KeyPairingTest::pairedRepeatKeepsTheMoveTick_data()
