@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -268,6 +269,153 @@ struct FilterOnTestClock {
     qint64 now = ClockStart;
     QStringList verdicts;
 };
+
+// The server's repeat of a held key: the first after this delay, then one
+// every interval, each a release and a press with one stamp.
+constexpr int RepeatDelayMilliseconds = 660;
+constexpr int RepeatIntervalMilliseconds = 40;
+// Long enough for several repeats, short enough for the hero to stay clear of
+// every edge of the scene on the level of the holds.
+constexpr int RealHoldMilliseconds = 1000;
+constexpr int RealHoldLevel = 1;
+// Time looked at after a hold's last release, for the frames after it.
+constexpr int AfterHoldMilliseconds = 4 * TickMilliseconds;
+// How late the event loop may run a timer or a scripted key event on a
+// machine busy with other builds.
+constexpr int TimerSlackMilliseconds = 10;
+// Two clocks read in whole milliseconds may differ by one each way.
+constexpr int ClockRoundingMilliseconds = 2;
+// Well clear of the bound, for the clock's rounding, yet not a repeat interval.
+constexpr int PastTheBoundMilliseconds = KeyRepeatFilter::LateHalfMilliseconds + 5;
+constexpr ulong FirstHoldStamp = 100000;
+// Ticks a real release waits for before it lets go, in the immediate-stop runs.
+constexpr int TicksBeforeRelease = 2;
+
+struct KeyAt {
+    qint64 at; // milliseconds after the hold began
+    QEvent::Type type;
+    ulong stamp;
+};
+
+// A hold with the server's repeat, the press of every repeat coming
+// `lateness` ms after its release. Events keep their order, as they do on
+// their way from the server: a release never comes before the press of the
+// repeat before it.
+QVector<KeyAt> repeatedHold(int lateness)
+{
+    QVector<KeyAt> events = { { 0, QEvent::KeyPress, FirstHoldStamp } };
+    qint64 lastPress = 0;
+    for (qint64 nominal = RepeatDelayMilliseconds;; nominal += RepeatIntervalMilliseconds) {
+        const qint64 release = std::max(nominal, lastPress);
+        lastPress = release + lateness;
+        if (lastPress >= RealHoldMilliseconds)
+            break;
+        const ulong stamp = FirstHoldStamp + ulong(nominal);
+        events << KeyAt { release, QEvent::KeyRelease, stamp } << KeyAt { lastPress, QEvent::KeyPress, stamp };
+    }
+    events << KeyAt { RealHoldMilliseconds, QEvent::KeyRelease, FirstHoldStamp + RealHoldMilliseconds };
+    return events;
+}
+
+// Runs the event loop, timers and all, until the clock shows `at`.
+void runEventsUntil(const QElapsedTimer &clock, qint64 at)
+{
+    const qint64 left = at - clock.elapsed();
+    if (left <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The steps of the hero along a key's direction, from where it stood.
+struct HeroSteps {
+    HeroSteps(const MainWindow &w, int key)
+        : window(w)
+        , vertical(key == Qt::Key_Up || key == Qt::Key_Down)
+        , start(position())
+    {
+    }
+    int position() const { return vertical ? window.heroY : window.heroX; }
+    int count() const { return std::abs(position() - start) / window.heroSpeed; }
+    const MainWindow &window;
+    const bool vertical;
+    const int start;
+};
+
+// Whole ticks in a span of time, none for a span below zero.
+qint64 ticksIn(qint64 milliseconds) { return std::max<qint64>(0, milliseconds / TickMilliseconds); }
+
+// A hold played to the window in real time: what each frame and each key event found.
+struct HoldRun {
+    struct Look {
+        qint64 at;
+        bool frame; // painted by the play frame, rather than just after a key event
+        int steps;
+        bool firing;
+        // Whether a repeat's release has come and its press not yet, and since when.
+        bool betweenHalves;
+        qint64 releasedAt;
+    };
+    QVector<Look> looks;
+    QVector<KeyAt> sent; // with the moments they were sent
+    qint64 lastLetGoAt = -1; // when the filter last let go of the key
+};
+
+HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events)
+{
+    HoldRun run;
+    const HeroSteps steps(w, key);
+    QElapsedTimer clock;
+    bool betweenHalves = false;
+    qint64 releasedAt = 0;
+    const auto look = [&](bool frame) {
+        run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt };
+    };
+    QObject lookout;
+    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true); });
+    QObject::connect(&w.keyRepeat, &KeyRepeatFilter::keyLetGo, &lookout, [&] { run.lastLetGoAt = clock.elapsed(); });
+    clock.start();
+    for (int i = 0; i < events.size(); ++i) {
+        runEventsUntil(clock, events[i].at);
+        const qint64 now = clock.elapsed();
+        const bool release = events[i].type == QEvent::KeyRelease;
+        if (release)
+            releasedAt = now;
+        betweenHalves = release && i + 1 < events.size() && events[i + 1].stamp == events[i].stamp;
+        sendStamped(w, events[i].type, key, events[i].stamp, false);
+        run.sent << KeyAt { now, events[i].type, events[i].stamp };
+        look(false);
+    }
+    runEventsUntil(clock, clock.elapsed() + AfterHoldMilliseconds);
+    return run;
+}
+
+// The fewest and the most steps a span held from `from` to `to` can make in
+// real time: a tick may come late, or a millisecond early by the clock.
+std::pair<qint64, qint64> stepsForSpan(qint64 from, qint64 to)
+{
+    return { ticksIn(to - from - TimerSlackMilliseconds), ticksIn(to - from + ClockRoundingMilliseconds) };
+}
+
+// The steps a hold makes when each press the window takes as new runs the
+// move timer until the next release.
+std::pair<qint64, qint64> stepsForHold(const HoldRun &run, bool repeatsPair)
+{
+    std::pair<qint64, qint64> range { 0, 0 };
+    qint64 heldFrom = run.sent.first().at;
+    for (const KeyAt &event : run.sent) {
+        const bool last = &event == &run.sent.last();
+        if (event.type == QEvent::KeyPress && !repeatsPair)
+            heldFrom = event.at;
+        if (event.type == QEvent::KeyRelease && (last || !repeatsPair)) {
+            const auto [fewest, most] = stepsForSpan(heldFrom, event.at);
+            range.first += fewest;
+            range.second += most;
+        }
+    }
+    return range;
+}
 }
 
 class KeyPairingTest : public QObject {
@@ -284,6 +432,10 @@ private Q_SLOTS:
     void realReleaseTakesTheBeamOffByTheNextTick();
     void pairedRepeatKeepsTheMoveTick_data();
     void pairedRepeatKeepsTheMoveTick();
+    void heldKeyKeepsItsRhythm_data();
+    void heldKeyKeepsItsRhythm();
+    void realReleaseStopsTheHeroAtOnce_data();
+    void realReleaseStopsTheHeroAtOnce();
 
 private:
     static void addScripts();
@@ -472,27 +624,40 @@ void KeyPairingTest::windowFollowsScripts()
 
 void KeyPairingTest::lateHalfCountsWithinItsBound_data()
 {
-    QTest::addColumn<int>("sinceActed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("sinceRelease");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("at once") << 0 << "held again";
-    QTest::newRow("at the bound") << int(KeyRepeatFilter::LateHalfMilliseconds) << "held again";
-    QTest::newRow("just past the bound") << KeyRepeatFilter::LateHalfMilliseconds + 1 << "pressed";
+    for (const char *name : { "Right", "Space" }) {
+        const int key = keyNamed(QLatin1String(name))->key;
+        const auto row = [name](const char *when) {
+            return QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(when)).toLatin1();
+        };
+        QTest::newRow(row("once the hold-back is over").constData())
+            << key << int(KeyRepeatFilter::HoldBackMilliseconds) << "held again";
+        QTest::newRow(row("at the bound").constData())
+            << key << int(KeyRepeatFilter::LateHalfMilliseconds) << "held again";
+        QTest::newRow(row("just past the bound").constData())
+            << key << KeyRepeatFilter::LateHalfMilliseconds + 1 << "pressed";
+    }
 }
 
-// The other half of a repeat may come after its release acted; for a while it
-// takes the key up again, without a new press, and after that it is a press.
+// The other half of a repeat may come after its release acted; for a while
+// after the release it takes the key up again, without a new press, and
+// after that it is a press. The hold-back of the fire key does not lengthen
+// that while.
 void KeyPairingTest::lateHalfCountsWithinItsBound()
 {
-    QFETCH(int, sinceActed);
+    QFETCH(int, key);
+    QFETCH(int, sinceRelease);
     QFETCH(QString, verdict);
     FilterOnTestClock rig;
-    rig.filter.press(Qt::Key_Space, 100, false);
-    rig.filter.release(Qt::Key_Space, 500, false);
-    rig.now += TickMilliseconds;
+    rig.filter.press(key, 100, false);
+    rig.filter.release(key, 500, false);
+    rig.now += KeyRepeatFilter::HoldBackMilliseconds;
     rig.filter.actIfDue();
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Acted);
-    rig.now += sinceActed;
-    rig.filter.press(Qt::Key_Space, 500, false);
+    rig.now += sinceRelease - KeyRepeatFilter::HoldBackMilliseconds;
+    rig.filter.press(key, 500, false);
     QCOMPARE(rig.verdicts, QStringList({ QStringLiteral("pressed"), QStringLiteral("let go"), verdict }));
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::None);
 }
@@ -565,6 +730,131 @@ void KeyPairingTest::pairedRepeatKeepsTheMoveTick()
     QVERIFY(timer.isActive());
     const int left = timer.remainingTime();
     QVERIFY2((left > TickMilliseconds / 2) == restarted, qPrintable(QStringLiteral("%1 ms left").arg(left)));
+}
+
+void KeyPairingTest::heldKeyKeepsItsRhythm_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("lateness");
+    const int latenesses[] = { 0, 20, 30, 45, PastTheBoundMilliseconds };
+    for (const char *name : { "Up", "Right", "Space" }) {
+        for (const int lateness : latenesses) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, presses %2 ms late").arg(QLatin1String(name)).arg(lateness)))
+                << keyNamed(QLatin1String(name))->key << lateness;
+        }
+    }
+}
+
+// A key held with the server's repeat, in real time, the press of every
+// repeat coming late: up to the bound, an arrow moves the hero as far as a
+// hold without repeat and in the rhythm of its press, steps missed while
+// the key was let go made up at once; Space plays one fire sound, and the
+// beam is off only between a repeat's held-back release and its press, and
+// from the first frame after the last release acted. Past the bound every
+// press counts anew, and each of them starts the countdown of a whole tick.
+void KeyPairingTest::heldKeyKeepsItsRhythm()
+{
+    QFETCH(int, key);
+    QFETCH(int, lateness);
+    MainWindow w;
+    startLevel(w, RealHoldLevel);
+    RecordingProbe probe;
+    const HoldRun run = playHold(w, key, repeatedHold(lateness));
+    const bool repeatsPair = lateness <= KeyRepeatFilter::LateHalfMilliseconds;
+    const qint64 pressedAt = run.sent.first().at;
+    const qint64 releasedAt = run.sent.last().at;
+    if (key != Qt::Key_Space) {
+        const auto [fewest, most] = stepsForHold(run, repeatsPair);
+        const int made = run.looks.last().steps;
+        QVERIFY2(made >= fewest && made <= most,
+            qPrintable(QStringLiteral("%1 steps made, %2 to %3 due").arg(made).arg(fewest).arg(most)));
+        for (const HoldRun::Look &look : run.looks) {
+            if (!repeatsPair || look.betweenHalves || look.at > releasedAt)
+                continue;
+            const auto [least, utmost] = stepsForSpan(pressedAt, look.at);
+            QVERIFY2(look.steps >= least && look.steps <= utmost,
+                qPrintable(QStringLiteral("%1 steps %2 ms into the hold, %3 to %4 due")
+                               .arg(look.steps)
+                               .arg(look.at - pressedAt)
+                               .arg(least)
+                               .arg(utmost)));
+        }
+        return;
+    }
+    const auto presses = std::count_if(
+        run.sent.begin(), run.sent.end(), [](const KeyAt &event) { return event.type == QEvent::KeyPress; });
+    QCOMPARE(probe.count(QStringLiteral("effect Love.wav")), repeatsPair ? 1 : int(presses));
+    QVERIFY2(run.lastLetGoAt >= releasedAt + KeyRepeatFilter::HoldBackMilliseconds - ClockRoundingMilliseconds
+            && run.lastLetGoAt <= releasedAt + KeyRepeatFilter::HoldBackMilliseconds + TimerSlackMilliseconds,
+        qPrintable(QStringLiteral("the last release acted after %1 ms").arg(run.lastLetGoAt - releasedAt)));
+    int framesAfterRelease = 0;
+    for (const HoldRun::Look &look : run.looks) {
+        if (!look.frame || look.at == run.lastLetGoAt)
+            continue;
+        const QString when = QStringLiteral("%1 ms into the hold").arg(look.at - pressedAt);
+        if (look.at > run.lastLetGoAt) {
+            ++framesAfterRelease;
+            QVERIFY2(!look.firing, qPrintable(QStringLiteral("beam on after the release, ") + when));
+        } else if (!look.firing) {
+            QVERIFY2(look.betweenHalves
+                    && look.at - look.releasedAt >= KeyRepeatFilter::HoldBackMilliseconds - ClockRoundingMilliseconds,
+                qPrintable(QStringLiteral("beam off ") + when));
+        }
+    }
+    QVERIFY(framesAfterRelease > 0);
+}
+
+void KeyPairingTest::realReleaseStopsTheHeroAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("sinceTick");
+    const int sinceTicks[] = { 1, 14, 30, TickMilliseconds - 1 };
+    int row = 0;
+    for (const KeyName &k : keyNames) {
+        if (!k.held || k.key == Qt::Key_Space)
+            continue;
+        for (const int sinceTick : sinceTicks) {
+            const int level = 1 + row++ % FinalLevel;
+            QTest::newRow(qPrintable(QStringLiteral("%1, level %2, %3 ms after a tick")
+                                         .arg(QLatin1String(k.name))
+                                         .arg(level)
+                                         .arg(sinceTick)))
+                << k.key << level << sinceTick;
+        }
+    }
+}
+
+// An arrow key's release acts at once, wherever it falls between two ticks:
+// the hero makes no step after it.
+void KeyPairingTest::realReleaseStopsTheHeroAtOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, level);
+    QFETCH(int, sinceTick);
+    MainWindow w;
+    startLevel(w, level);
+    const HeroSteps steps(w, key);
+    int ticks = 0;
+    int stepsAtRelease = -1;
+    QEventLoop untilReleased;
+    QObject lookout;
+    QObject::connect(&moveTimerOf(w, key), &QTimer::timeout, &lookout, [&] {
+        if (++ticks != TicksBeforeRelease)
+            return;
+        QTimer::singleShot(sinceTick, Qt::PreciseTimer, &lookout, [&] {
+            stepsAtRelease = steps.count();
+            sendStamped(w, QEvent::KeyRelease, key, 500, false);
+            untilReleased.quit();
+        });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    sendStamped(w, QEvent::KeyPress, key, 100, false);
+    untilReleased.exec();
+    QVERIFY(stepsAtRelease >= TicksBeforeRelease);
+    runEventsUntil(clock, clock.elapsed() + 2 * TickMilliseconds);
+    QCOMPARE(steps.count(), stepsAtRelease);
 }
 
 QTEST_MAIN(KeyPairingTest)

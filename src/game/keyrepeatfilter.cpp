@@ -43,6 +43,7 @@ void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
         return;
     releasedKey = key;
     releasedTimestamp = timestamp;
+    releasedAt = clock();
     // Synthesised events carry no time, so a stamp of 0 proves nothing: such
     // a release can never be paired and acts at once.
     if (timestamp == 0 || !heldBackKeys.contains(key)) {
@@ -52,7 +53,6 @@ void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
         return;
     }
     currentPhase = Phase::Waiting;
-    phaseStart = clock();
     holdBack.start(HoldBackMilliseconds);
 }
 
@@ -82,7 +82,7 @@ void KeyRepeatFilter::actIfDue()
 {
     if (currentPhase != Phase::Waiting)
         return;
-    const qint64 waited = clock() - phaseStart;
+    const qint64 waited = clock() - releasedAt;
     if (waited < HoldBackMilliseconds)
         holdBack.start(int(HoldBackMilliseconds - waited));
     else
@@ -93,7 +93,7 @@ bool KeyRepeatFilter::pairsWithRelease(int key, ulong timestamp) const
 {
     if (currentPhase == Phase::None || key != releasedKey || timestamp != releasedTimestamp)
         return false;
-    return currentPhase == Phase::Waiting || clock() - phaseStart <= LateHalfMilliseconds;
+    return currentPhase == Phase::Waiting || clock() - releasedAt <= LateHalfMilliseconds;
 }
 
 void KeyRepeatFilter::holdKey(int key, bool pressedAnew)
@@ -106,7 +106,6 @@ void KeyRepeatFilter::actOnRelease()
 {
     holdBack.stop();
     currentPhase = Phase::Acted;
-    phaseStart = clock();
     releaseLetGoOfHeldKey = heldKeys.remove(releasedKey);
     Q_EMIT keyLetGo(releasedKey);
 }

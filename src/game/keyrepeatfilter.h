@@ -39,8 +39,8 @@ public:
     // follows within a few milliseconds even with every core busy; a real
     // release acts well within a tick.
     static constexpr int HoldBackMilliseconds = 15;
-    // How long after its release acted the other half of a repeat is still
-    // taken as one. With a busy loop on every core, 1734 repeats of a held key
+    // How long after its release the other half of a repeat is still taken
+    // as one. With a busy loop on every core, 1734 repeats of a held key
     // came with the press at most 45 ms after its release; this leaves room
     // for a machine twice as slow. A player's own press never carries its
     // release's stamp, so the bound need not be tight.
@@ -91,6 +91,5 @@ private:
     // Whether the last release let go of a key reported held, which its late
     // half may then take up again.
     bool releaseLetGoOfHeldKey = false;
-    // When the release arrived, while waiting, or when it acted.
-    qint64 phaseStart = 0;
+    qint64 releasedAt = 0;
 };
