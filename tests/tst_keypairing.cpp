@@ -280,9 +280,9 @@ constexpr int RealHoldMilliseconds = 1000;
 constexpr int RealHoldLevel = 1;
 // Time looked at after a hold's last release, for the frames after it.
 constexpr int AfterHoldMilliseconds = 4 * TickMilliseconds;
-// How late the event loop may run a timer or a scripted key event on a
-// machine busy with other builds.
-constexpr int TimerSlackMilliseconds = 10;
+// How late the event loop may run a timer on a machine busy with other
+// builds: a tick late by that much leaves the hero one step behind.
+constexpr int TimerSlackMilliseconds = TickMilliseconds;
 // Two clocks read in whole milliseconds may differ by one each way.
 constexpr int ClockRoundingMilliseconds = 2;
 // Well clear of the bound, for the clock's rounding, yet not a repeat interval.
@@ -343,6 +343,9 @@ struct HeroSteps {
     const int start;
 };
 
+// Milliseconds from `at` to the next tick of a timer started at `from`.
+int nextTickAfter(qint64 from, qint64 at) { return int(TickMilliseconds - (at - from) % TickMilliseconds); }
+
 // Whole ticks in a span of time, none for a span below zero.
 qint64 ticksIn(qint64 milliseconds) { return std::max<qint64>(0, milliseconds / TickMilliseconds); }
 
@@ -356,6 +359,8 @@ struct HoldRun {
         // Whether a repeat's release has come and its press not yet, and since when.
         bool betweenHalves;
         qint64 releasedAt;
+        // Milliseconds to the next tick of the key's move timer, just after a press.
+        int nextTickIn;
     };
     QVector<Look> looks;
     QVector<KeyAt> sent; // with the moments they were sent
@@ -369,23 +374,29 @@ HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events)
     QElapsedTimer clock;
     bool betweenHalves = false;
     qint64 releasedAt = 0;
-    const auto look = [&](bool frame) {
-        run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt };
+    const QTimer &timer = moveTimerOf(w, key);
+    const auto look = [&](bool frame, int nextTickIn) {
+        run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt,
+            nextTickIn };
     };
     QObject lookout;
-    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true); });
+    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true, -1); });
     QObject::connect(&w.keyRepeat, &KeyRepeatFilter::keyLetGo, &lookout, [&] { run.lastLetGoAt = clock.elapsed(); });
     clock.start();
+    qint64 lateBy = 0;
     for (int i = 0; i < events.size(); ++i) {
-        runEventsUntil(clock, events[i].at);
+        // An event the loop sends late delays those after it as much, so
+        // that every press keeps its distance from its release.
+        runEventsUntil(clock, events[i].at + lateBy);
         const qint64 now = clock.elapsed();
+        lateBy = now - events[i].at;
         const bool release = events[i].type == QEvent::KeyRelease;
         if (release)
             releasedAt = now;
         betweenHalves = release && i + 1 < events.size() && events[i + 1].stamp == events[i].stamp;
         sendStamped(w, events[i].type, key, events[i].stamp, false);
         run.sent << KeyAt { now, events[i].type, events[i].stamp };
-        look(false);
+        look(false, release ? -1 : timer.remainingTime());
     }
     runEventsUntil(clock, clock.elapsed() + AfterHoldMilliseconds);
     return run;
@@ -778,6 +789,13 @@ void KeyPairingTest::heldKeyKeepsItsRhythm()
                                .arg(look.at - pressedAt)
                                .arg(least)
                                .arg(utmost)));
+            if (look.nextTickIn >= 0) {
+                const int offBeat = std::abs(look.nextTickIn - nextTickAfter(pressedAt, look.at));
+                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= ClockRoundingMilliseconds,
+                    qPrintable(QStringLiteral("next tick in %1 ms, %2 ms into the hold")
+                                   .arg(look.nextTickIn)
+                                   .arg(look.at - pressedAt)));
+            }
         }
         return;
     }
