@@ -280,9 +280,12 @@ constexpr int RealHoldMilliseconds = 1000;
 constexpr int RealHoldLevel = 1;
 // Time looked at after a hold's last release, for the frames after it.
 constexpr int AfterHoldMilliseconds = 4 * TickMilliseconds;
-// How late the event loop may run a timer on a machine busy with other
-// builds: a tick late by that much leaves the hero one step behind.
+// How late the event loop may run the filter's hold-back on a machine busy
+// with other builds.
 constexpr int TimerSlackMilliseconds = TickMilliseconds;
+// How far the hero may be from a hold without repeat: a tick due as a
+// release comes may run before it or not.
+constexpr int StepsOfSlack = 1;
 // Two clocks read in whole milliseconds may differ by one each way.
 constexpr int ClockRoundingMilliseconds = 2;
 // Well clear of the bound, for the clock's rounding, yet not a repeat interval.
@@ -346,9 +349,6 @@ struct HeroSteps {
 // Milliseconds from `at` to the next tick of a timer started at `from`.
 int nextTickAfter(qint64 from, qint64 at) { return int(TickMilliseconds - (at - from) % TickMilliseconds); }
 
-// Whole ticks in a span of time, none for a span below zero.
-qint64 ticksIn(qint64 milliseconds) { return std::max<qint64>(0, milliseconds / TickMilliseconds); }
-
 // A hold played to the window in real time: what each frame and each key event found.
 struct HoldRun {
     struct Look {
@@ -361,15 +361,25 @@ struct HoldRun {
         qint64 releasedAt;
         // Milliseconds to the next tick of the key's move timer, just after a press.
         int nextTickIn;
+        // The ticks of a timer that runs as the move timer would without repeat.
+        int witnessTicks;
     };
     QVector<Look> looks;
     QVector<KeyAt> sent; // with the moments they were sent
     qint64 lastLetGoAt = -1; // when the filter last let go of the key
 };
 
-HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events)
+// Next to the hold runs a witness: a timer like the move timers, started by
+// each press and stopped by each release that the window should take as
+// real, and so late by as much as they are on a busy machine.
+HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events, bool repeatsPair)
 {
     HoldRun run;
+    QTimer witness;
+    witness.setTimerType(Qt::PreciseTimer);
+    witness.setInterval(TickMilliseconds);
+    int witnessTicks = 0;
+    QObject::connect(&witness, &QTimer::timeout, [&witnessTicks] { ++witnessTicks; });
     const HeroSteps steps(w, key);
     QElapsedTimer clock;
     bool betweenHalves = false;
@@ -377,7 +387,7 @@ HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events)
     const QTimer &timer = moveTimerOf(w, key);
     const auto look = [&](bool frame, int nextTickIn) {
         run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt,
-            nextTickIn };
+            nextTickIn, witnessTicks };
     };
     QObject lookout;
     QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true, -1); });
@@ -395,6 +405,11 @@ HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events)
             releasedAt = now;
         betweenHalves = release && i + 1 < events.size() && events[i + 1].stamp == events[i].stamp;
         sendStamped(w, events[i].type, key, events[i].stamp, false);
+        const bool real = !repeatsPair || i == 0 || i + 1 == events.size();
+        if (real && release)
+            witness.stop();
+        else if (real)
+            witness.start();
         run.sent << KeyAt { now, events[i].type, events[i].stamp };
         look(false, release ? -1 : timer.remainingTime());
     }
@@ -402,31 +417,6 @@ HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events)
     return run;
 }
 
-// The fewest and the most steps a span held from `from` to `to` can make in
-// real time: a tick may come late, or a millisecond early by the clock.
-std::pair<qint64, qint64> stepsForSpan(qint64 from, qint64 to)
-{
-    return { ticksIn(to - from - TimerSlackMilliseconds), ticksIn(to - from + ClockRoundingMilliseconds) };
-}
-
-// The steps a hold makes when each press the window takes as new runs the
-// move timer until the next release.
-std::pair<qint64, qint64> stepsForHold(const HoldRun &run, bool repeatsPair)
-{
-    std::pair<qint64, qint64> range { 0, 0 };
-    qint64 heldFrom = run.sent.first().at;
-    for (const KeyAt &event : run.sent) {
-        const bool last = &event == &run.sent.last();
-        if (event.type == QEvent::KeyPress && !repeatsPair)
-            heldFrom = event.at;
-        if (event.type == QEvent::KeyRelease && (last || !repeatsPair)) {
-            const auto [fewest, most] = stepsForSpan(heldFrom, event.at);
-            range.first += fewest;
-            range.second += most;
-        }
-    }
-    return range;
-}
 }
 
 class KeyPairingTest : public QObject {
@@ -757,12 +747,13 @@ void KeyPairingTest::heldKeyKeepsItsRhythm_data()
 }
 
 // A key held with the server's repeat, in real time, the press of every
-// repeat coming late: up to the bound, an arrow moves the hero as far as a
-// hold without repeat and in the rhythm of its press, steps missed while
-// the key was let go made up at once; Space plays one fire sound, and the
-// beam is off only between a repeat's held-back release and its press, and
-// from the first frame after the last release acted. Past the bound every
-// press counts anew, and each of them starts the countdown of a whole tick.
+// repeat coming late. Up to the bound, an arrow moves the hero within a step
+// of the witness, a hold without repeat under the same load, and after each
+// late half the move timer ticks in the rhythm of the key's press; Space
+// plays one fire sound, and the beam is off only between a repeat's
+// held-back release and its press, and from the first frame after the last
+// release acted. Past the bound every press counts anew, as it does for the
+// witness, and plays the fire sound again.
 void KeyPairingTest::heldKeyKeepsItsRhythm()
 {
     QFETCH(int, key);
@@ -770,26 +761,21 @@ void KeyPairingTest::heldKeyKeepsItsRhythm()
     MainWindow w;
     startLevel(w, RealHoldLevel);
     RecordingProbe probe;
-    const HoldRun run = playHold(w, key, repeatedHold(lateness));
     const bool repeatsPair = lateness <= KeyRepeatFilter::LateHalfMilliseconds;
+    const HoldRun run = playHold(w, key, repeatedHold(lateness), repeatsPair);
     const qint64 pressedAt = run.sent.first().at;
     const qint64 releasedAt = run.sent.last().at;
     if (key != Qt::Key_Space) {
-        const auto [fewest, most] = stepsForHold(run, repeatsPair);
-        const int made = run.looks.last().steps;
-        QVERIFY2(made >= fewest && made <= most,
-            qPrintable(QStringLiteral("%1 steps made, %2 to %3 due").arg(made).arg(fewest).arg(most)));
+        QVERIFY(run.looks.last().witnessTicks > 0);
         for (const HoldRun::Look &look : run.looks) {
-            if (!repeatsPair || look.betweenHalves || look.at > releasedAt)
+            if (look.betweenHalves)
                 continue;
-            const auto [least, utmost] = stepsForSpan(pressedAt, look.at);
-            QVERIFY2(look.steps >= least && look.steps <= utmost,
-                qPrintable(QStringLiteral("%1 steps %2 ms into the hold, %3 to %4 due")
+            QVERIFY2(std::abs(look.steps - look.witnessTicks) <= StepsOfSlack,
+                qPrintable(QStringLiteral("%1 steps %2 ms into the hold, %3 ticks without repeat")
                                .arg(look.steps)
                                .arg(look.at - pressedAt)
-                               .arg(least)
-                               .arg(utmost)));
-            if (look.nextTickIn >= 0) {
+                               .arg(look.witnessTicks)));
+            if (repeatsPair && look.nextTickIn >= 0) {
                 const int offBeat = std::abs(look.nextTickIn - nextTickAfter(pressedAt, look.at));
                 QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= ClockRoundingMilliseconds,
                     qPrintable(QStringLiteral("next tick in %1 ms, %2 ms into the hold")
