@@ -435,6 +435,8 @@ private Q_SLOTS:
     void pairedRepeatKeepsTheMoveTick();
     void heldKeyKeepsItsRhythm_data();
     void heldKeyKeepsItsRhythm();
+    void lateHalfMakesUpTheMissedSteps_data();
+    void lateHalfMakesUpTheMissedSteps();
     void realReleaseStopsTheHeroAtOnce_data();
     void realReleaseStopsTheHeroAtOnce();
 
@@ -859,6 +861,42 @@ void KeyPairingTest::realReleaseStopsTheHeroAtOnce()
     QVERIFY(stepsAtRelease >= TicksBeforeRelease);
     runEventsUntil(clock, clock.elapsed() + 2 * TickMilliseconds);
     QCOMPARE(steps.count(), stepsAtRelease);
+}
+
+void KeyPairingTest::lateHalfMakesUpTheMissedSteps_data()
+{
+    QTest::addColumn<int>("heldFor");
+    QTest::addColumn<int>("lateness");
+    QTest::addColumn<int>("stepsMadeUp");
+    // A tick due as the release came may not have run: its step is owed.
+    QTest::newRow("release on a tick, press at once") << 5 * TickMilliseconds << 0 << 1;
+    QTest::newRow("release and press between two ticks") << 5 * TickMilliseconds + 10 << 20 << 1;
+    QTest::newRow("press one tick past the release") << 5 * TickMilliseconds + 30 << 20 << 2;
+    QTest::newRow("press three ticks past the release") << 5 * TickMilliseconds + 30 << 90 << 4;
+}
+
+// On a clock set by hand, with no event loop to run the move timer: the late
+// half makes the steps of the ticks between the release and itself, and one
+// more for a tick due as the release came, but none for the ticks the timer
+// lost before, which a hold without repeat would not make either.
+void KeyPairingTest::lateHalfMakesUpTheMissedSteps()
+{
+    QFETCH(int, heldFor);
+    QFETCH(int, lateness);
+    QFETCH(int, stepsMadeUp);
+    MainWindow w;
+    startLevel(w, RealHoldLevel);
+    qint64 now = ClockStart;
+    w.keyRepeat.setClock([&now] { return now; });
+    const HeroSteps steps(w, Qt::Key_Right);
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
+    now += heldFor;
+    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
+    now += lateness;
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
+    QCOMPARE(steps.count(), stepsMadeUp);
+    QVERIFY(w.rightTimer.isActive());
+    QVERIFY(std::abs(w.rightTimer.remainingTime() - nextTickAfter(ClockStart, now)) <= ClockRoundingMilliseconds);
 }
 
 QTEST_MAIN(KeyPairingTest)
