@@ -22,8 +22,8 @@ constexpr int PauseMilliseconds = 1000;
 static_assert(PauseMilliseconds > TickMilliseconds + KeyRepeatFilter::LateHalfMilliseconds);
 // Where the test clock starts; any moment will do.
 constexpr qint64 ClockStart = 5000;
-// A move timer asked about this long after its key's press has well under
-// half a tick left, unless something started it again.
+// A move timer asked about this long after its key's press has well under a
+// tick left, unless something started it again.
 constexpr int RestartProbeMilliseconds = 30;
 
 struct KeyName {
@@ -363,6 +363,8 @@ struct HoldRun {
         int nextTickIn;
         // The ticks of a timer that runs as the move timer would without repeat.
         int witnessTicks;
+        // Just before the key event was sent; the look comes just after it.
+        qint64 sentAt;
     };
     QVector<Look> looks;
     QVector<KeyAt> sent; // with the moments they were sent
@@ -385,12 +387,12 @@ HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events, bool repe
     bool betweenHalves = false;
     qint64 releasedAt = 0;
     const QTimer &timer = moveTimerOf(w, key);
-    const auto look = [&](bool frame, int nextTickIn) {
+    const auto look = [&](bool frame, int nextTickIn, qint64 sentAt) {
         run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt,
-            nextTickIn, witnessTicks };
+            nextTickIn, witnessTicks, sentAt };
     };
     QObject lookout;
-    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true, -1); });
+    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true, -1, -1); });
     QObject::connect(&w.keyRepeat, &KeyRepeatFilter::keyLetGo, &lookout, [&] { run.lastLetGoAt = clock.elapsed(); });
     clock.start();
     qint64 lateBy = 0;
@@ -411,7 +413,7 @@ HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events, bool repe
         else if (real)
             witness.start();
         run.sent << KeyAt { now, events[i].type, events[i].stamp };
-        look(false, release ? -1 : timer.remainingTime());
+        look(false, release ? -1 : timer.remainingTime(), now);
     }
     runEventsUntil(clock, clock.elapsed() + AfterHoldMilliseconds);
     return run;
@@ -724,15 +726,22 @@ void KeyPairingTest::pairedRepeatKeepsTheMoveTick()
     MainWindow w;
     startLevel(w, 2);
     QTimer &timer = moveTimerOf(w, key);
+    QElapsedTimer sincePress;
+    sincePress.start();
     sendStamped(w, QEvent::KeyPress, key, 100, false);
     QVERIFY(timer.isActive());
     // No events are handled meanwhile, so the timer cannot have ticked.
     QTest::qSleep(RestartProbeMilliseconds);
+    const qint64 before = sincePress.elapsed();
     sendStamped(w, QEvent::KeyRelease, key, releaseStamp, false);
     sendStamped(w, QEvent::KeyPress, key, pressStamp, false);
     QVERIFY(timer.isActive());
     const int left = timer.remainingTime();
-    QVERIFY2((left > TickMilliseconds / 2) == restarted, qPrintable(QStringLiteral("%1 ms left").arg(left)));
+    const int expected = restarted ? TickMilliseconds : nextTickAfter(0, before);
+    const int offBeat = std::abs(left - expected);
+    const qint64 rounding = ClockRoundingMilliseconds + sincePress.elapsed() - before;
+    QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
+        qPrintable(QStringLiteral("%1 ms left, %2 ms into the hold").arg(left).arg(before)));
 }
 
 void KeyPairingTest::heldKeyKeepsItsRhythm_data()
@@ -779,7 +788,8 @@ void KeyPairingTest::heldKeyKeepsItsRhythm()
                                .arg(look.witnessTicks)));
             if (repeatsPair && look.nextTickIn >= 0) {
                 const int offBeat = std::abs(look.nextTickIn - nextTickAfter(pressedAt, look.at));
-                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= ClockRoundingMilliseconds,
+                const qint64 rounding = ClockRoundingMilliseconds + look.at - look.sentAt;
+                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
                     qPrintable(QStringLiteral("next tick in %1 ms, %2 ms into the hold")
                                    .arg(look.nextTickIn)
                                    .arg(look.at - pressedAt)));
