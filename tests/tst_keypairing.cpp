@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -21,8 +22,8 @@ constexpr int PauseMilliseconds = 1000;
 static_assert(PauseMilliseconds > TickMilliseconds + KeyRepeatFilter::LateHalfMilliseconds);
 // Where the test clock starts; any moment will do.
 constexpr qint64 ClockStart = 5000;
-// A move timer asked about this long after its key's press has well under
-// half a tick left, unless something started it again.
+// A move timer asked about this long after its key's press has well under a
+// tick left, unless something started it again.
 constexpr int RestartProbeMilliseconds = 30;
 
 struct KeyName {
@@ -113,6 +114,7 @@ public:
     FilterRig()
     {
         useTestClock();
+        keyFilter.holdBackReleasesOf(Qt::Key_Space);
         QObject::connect(&keyFilter, &KeyRepeatFilter::keyHeld, [this](int key, bool pressedAnew) {
             if (const char letter = heldLetter(key))
                 heldKeys.insert(letter);
@@ -130,12 +132,13 @@ public:
     }
     void startLevel() override
     {
-        keyFilter.forgetRelease();
+        keyFilter.awaitNewPress(Qt::Key_Space);
         heldKeys.remove('S');
     }
     void loseFocus() override
     {
-        keyFilter.forgetRelease();
+        for (const KeyName &k : keyNames)
+            keyFilter.awaitNewPress(k.key);
         heldKeys.clear();
     }
     QString held() const override { return heldTrace(heldKeys); }
@@ -256,6 +259,7 @@ struct FilterOnTestClock {
     FilterOnTestClock()
     {
         filter.setClock([this] { return now; });
+        filter.holdBackReleasesOf(Qt::Key_Space);
         QObject::connect(&filter, &KeyRepeatFilter::keyHeld, [this](int, bool pressedAnew) {
             verdicts << (pressedAnew ? QStringLiteral("pressed") : QStringLiteral("held again"));
         });
@@ -265,6 +269,156 @@ struct FilterOnTestClock {
     qint64 now = ClockStart;
     QStringList verdicts;
 };
+
+// The server's repeat of a held key: the first after this delay, then one
+// every interval, each a release and a press with one stamp.
+constexpr int RepeatDelayMilliseconds = 660;
+constexpr int RepeatIntervalMilliseconds = 40;
+// Long enough for several repeats, short enough for the hero to stay clear of
+// every edge of the scene on the level of the holds.
+constexpr int RealHoldMilliseconds = 1000;
+constexpr int RealHoldLevel = 1;
+// Time looked at after a hold's last release, for the frames after it.
+constexpr int AfterHoldMilliseconds = 4 * TickMilliseconds;
+// How late the event loop may run the filter's hold-back on a machine busy
+// with other builds.
+constexpr int TimerSlackMilliseconds = TickMilliseconds;
+// How far the hero may be from a hold without repeat: a tick due as a
+// release comes may run before it or not.
+constexpr int StepsOfSlack = 1;
+// Two clocks read in whole milliseconds may differ by one each way.
+constexpr int ClockRoundingMilliseconds = 2;
+// Well clear of the bound, for the clock's rounding, yet not a repeat interval.
+constexpr int PastTheBoundMilliseconds = KeyRepeatFilter::LateHalfMilliseconds + 5;
+constexpr ulong FirstHoldStamp = 100000;
+// Ticks a real release waits for before it lets go, in the immediate-stop runs.
+constexpr int TicksBeforeRelease = 2;
+
+struct KeyAt {
+    qint64 at; // milliseconds after the hold began
+    QEvent::Type type;
+    ulong stamp;
+};
+
+// A hold with the server's repeat, the press of every repeat coming
+// `lateness` ms after its release. Events keep their order, as they do on
+// their way from the server: a release never comes before the press of the
+// repeat before it.
+QVector<KeyAt> repeatedHold(int lateness)
+{
+    QVector<KeyAt> events = { { 0, QEvent::KeyPress, FirstHoldStamp } };
+    qint64 lastPress = 0;
+    for (qint64 nominal = RepeatDelayMilliseconds;; nominal += RepeatIntervalMilliseconds) {
+        const qint64 release = std::max(nominal, lastPress);
+        lastPress = release + lateness;
+        if (lastPress >= RealHoldMilliseconds)
+            break;
+        const ulong stamp = FirstHoldStamp + ulong(nominal);
+        events << KeyAt { release, QEvent::KeyRelease, stamp } << KeyAt { lastPress, QEvent::KeyPress, stamp };
+    }
+    events << KeyAt { RealHoldMilliseconds, QEvent::KeyRelease, FirstHoldStamp + RealHoldMilliseconds };
+    return events;
+}
+
+// Runs the event loop, timers and all, until the clock shows `at`.
+void runEventsUntil(const QElapsedTimer &clock, qint64 at)
+{
+    const qint64 left = at - clock.elapsed();
+    if (left <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The steps of the hero along a key's direction, from where it stood.
+struct HeroSteps {
+    HeroSteps(const MainWindow &w, int key)
+        : window(w)
+        , vertical(key == Qt::Key_Up || key == Qt::Key_Down)
+        , start(position())
+    {
+    }
+    int position() const { return vertical ? window.heroY : window.heroX; }
+    int count() const { return std::abs(position() - start) / window.heroSpeed; }
+    const MainWindow &window;
+    const bool vertical;
+    const int start;
+};
+
+// Milliseconds from `at` to the next tick of a timer started at `from`.
+int nextTickAfter(qint64 from, qint64 at) { return int(TickMilliseconds - (at - from) % TickMilliseconds); }
+
+// A hold played to the window in real time: what each frame and each key event found.
+struct HoldRun {
+    struct Look {
+        qint64 at;
+        bool frame; // painted by the play frame, rather than just after a key event
+        int steps;
+        bool firing;
+        // Whether a repeat's release has come and its press not yet, and since when.
+        bool betweenHalves;
+        qint64 releasedAt;
+        // Milliseconds to the next tick of the key's move timer, just after a press.
+        int nextTickIn;
+        // The ticks of a timer that runs as the move timer would without repeat.
+        int witnessTicks;
+        // Just before the key event was sent; the look comes just after it.
+        qint64 sentAt;
+    };
+    QVector<Look> looks;
+    QVector<KeyAt> sent; // with the moments they were sent
+    qint64 lastLetGoAt = -1; // when the filter last let go of the key
+};
+
+// Next to the hold runs a witness: a timer like the move timers, started by
+// each press and stopped by each release that the window should take as
+// real, and so late by as much as they are on a busy machine.
+HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events, bool repeatsPair)
+{
+    HoldRun run;
+    QTimer witness;
+    witness.setTimerType(Qt::PreciseTimer);
+    witness.setInterval(TickMilliseconds);
+    int witnessTicks = 0;
+    QObject::connect(&witness, &QTimer::timeout, [&witnessTicks] { ++witnessTicks; });
+    const HeroSteps steps(w, key);
+    QElapsedTimer clock;
+    bool betweenHalves = false;
+    qint64 releasedAt = 0;
+    const QTimer &timer = moveTimerOf(w, key);
+    const auto look = [&](bool frame, int nextTickIn, qint64 sentAt) {
+        run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt,
+            nextTickIn, witnessTicks, sentAt };
+    };
+    QObject lookout;
+    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true, -1, -1); });
+    QObject::connect(&w.keyRepeat, &KeyRepeatFilter::keyLetGo, &lookout, [&] { run.lastLetGoAt = clock.elapsed(); });
+    clock.start();
+    qint64 lateBy = 0;
+    for (int i = 0; i < events.size(); ++i) {
+        // An event the loop sends late delays those after it as much, so
+        // that every press keeps its distance from its release.
+        runEventsUntil(clock, events[i].at + lateBy);
+        const qint64 now = clock.elapsed();
+        lateBy = now - events[i].at;
+        const bool release = events[i].type == QEvent::KeyRelease;
+        if (release)
+            releasedAt = now;
+        betweenHalves = release && i + 1 < events.size() && events[i + 1].stamp == events[i].stamp;
+        sendStamped(w, events[i].type, key, events[i].stamp, false);
+        const bool real = !repeatsPair || i == 0 || i + 1 == events.size();
+        if (real && release)
+            witness.stop();
+        else if (real)
+            witness.start();
+        run.sent << KeyAt { now, events[i].type, events[i].stamp };
+        look(false, release ? -1 : timer.remainingTime(), now);
+    }
+    runEventsUntil(clock, clock.elapsed() + AfterHoldMilliseconds);
+    return run;
+}
+
 }
 
 class KeyPairingTest : public QObject {
@@ -278,10 +432,15 @@ private Q_SLOTS:
     void lateHalfCountsWithinItsBound_data();
     void lateHalfCountsWithinItsBound();
     void realReleaseLetsGoWithinOneTick();
-    void realReleaseStopsTheHeroAndTheBeamByTheNextTick_data();
-    void realReleaseStopsTheHeroAndTheBeamByTheNextTick();
+    void realReleaseTakesTheBeamOffByTheNextTick();
     void pairedRepeatKeepsTheMoveTick_data();
     void pairedRepeatKeepsTheMoveTick();
+    void heldKeyKeepsItsRhythm_data();
+    void heldKeyKeepsItsRhythm();
+    void lateHalfMakesUpTheMissedSteps_data();
+    void lateHalfMakesUpTheMissedSteps();
+    void realReleaseStopsTheHeroAtOnce_data();
+    void realReleaseStopsTheHeroAtOnce();
 
 private:
     static void addScripts();
@@ -295,83 +454,88 @@ void KeyPairingTest::addScripts()
     QTest::addColumn<int>("fireSounds");
 
     // The same cases for every key of the game: K stands for the key, k for its
-    // letter in the trace; a real press of Space plays the fire sound.
+    // letter in the trace; a real press of Space plays the fire sound. The
+    // release of an arrow key acts at once and the late half of its repeat
+    // takes it up again; the release of Space waits for the hold-back first.
     struct Case {
         const char *name;
         const char *script;
-        const char *trace;
+        const char *arrowTrace;
+        const char *fireTrace;
         int presses;
     };
     // clang-format off
     const Case perKey[] = {
         { "repeat pair with one stamp",
           "press K 100, release K 760, press K 760, wait",
-          "k k k k", 1 },
+          "k - k k", "k k k k", 1 },
         { "repeat pairs, then a real release",
           "press K 100, release K 760, press K 760, release K 800, press K 800, release K 840, press K 840,"
           " release K 1000, wait",
-          "k k k k k k k k -", 1 },
+          "k - k - k - k - -", "k k k k k k k k -", 1 },
         { "release and press at different stamps",
           "press K 100, release K 500, press K 560, wait",
-          "k k k k", 2 },
+          "k - k k", "k k k k", 2 },
         { "quick tap",
           "press K 100, release K 130, wait",
-          "k k -", 1 },
+          "k - -", "k k -", 1 },
         { "press of a repeat later than the hold-back",
           "press K 100, release K 500, wait, press K 500, wait",
-          "k k - k k", 1 },
+          "k - - k k", "k k - k k", 1 },
         { "release that acted, then another key, then a press at its stamp",
           "press K 100, release K 500, wait, press A 600, release A 650, press K 500, wait",
-          "k k - - - k k", 2 },
+          "k - - - - k k", "k k - - - k k", 2 },
         { "repeat pair marked by the toolkit",
           "press K 100, release* K 760, press* K 760, release K 900, wait",
-          "k k k k -", 1 },
+          "k k k - -", "k k k k -", 1 },
         { "released twice, the first time for real",
           "press K 100, release K 300, press K 400, release K 760, press K 760, release K 900, wait",
-          "k k k k k k -", 2 },
+          "k - k - k - -", "k k k k k k -", 2 },
         // A late half counts only for a while after its release acted.
         { "press at a release's stamp long after it acted",
           "press K 100, release K 500, wait, pause, press K 500, wait",
-          "k k - - k k", 2 },
-        // A press marked as a repeat never starts anything, even as a late half.
+          "k - - - k k", "k k - - k k", 2 },
+        // A press marked as a repeat starts nothing, but as a late half it
+        // takes up again what its release let go.
         { "marked press after its release acted",
           "press K 100, release K 500, wait, press* K 500, wait",
-          "k k - - -", 1 },
+          "k - - k k", "k k - k k", 1 },
         { "marked press with nothing held",
           "press* K 100, wait",
-          "- -", 0 },
+          "- -", "- -", 0 },
         { "marked press completing a held-back release",
           "press K 100, release K 500, press* K 500, wait",
-          "k k k k", 1 },
-        // A level start and a loss of the focus forget the last release.
-        { "press at a release's stamp after a level start",
-          "press K 100, release K 500, wait, start, press K 500, wait",
-          "k k - - k k", 2 },
+          "k - k k", "k k k k", 1 },
+        // After a loss of the focus a key is down again only when pressed anew.
         { "press at a release's stamp after a loss of the focus",
           "press K 100, release K 500, wait, unfocus, press K 500, wait",
-          "k k - - k k", 2 },
+          "k - - - - -", "k k - - - -", 1 },
         { "repeat pair after a loss of the focus",
           "press K 100, unfocus, release K 500, press K 500, wait",
-          "k - - - -", 1 },
+          "k - - - -", "k - - - -", 1 },
         { "loss of the focus between the halves of a repeat",
           "press K 100, release K 500, unfocus, press K 500, wait",
-          "k k - - -", 1 },
+          "k - - - -", "k k - - -", 1 },
+        { "loss of the focus, then a new press",
+          "press K 100, unfocus, release K 500, press K 600, wait",
+          "k - - k k", "k - - k k", 2 },
         // Events without a time stamp never pair.
         { "release and press without stamps",
           "press K 0, release K 0, press K 0, wait",
-          "k - k k", 2 },
+          "k - k k", "k - k k", 2 },
     };
     // clang-format on
     for (const KeyName &key : keyNames) {
         if (!key.held)
             continue;
+        const bool fireKey = key.key == Qt::Key_Space;
         for (const Case &c : perKey) {
             QString script = QString::fromLatin1(c.script);
             script.replace(QLatin1Char('K'), QLatin1String(key.name));
-            QString trace = QString::fromLatin1(c.trace);
+            QString trace = QString::fromLatin1(fireKey ? c.fireTrace : c.arrowTrace);
             trace.replace(QLatin1Char('k'), QLatin1Char(key.held));
             QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(key.name), QLatin1String(c.name))))
-                << script << trace << (key.key == Qt::Key_Space ? c.presses : 0);
+                << script << trace << (fireKey ? c.presses : 0);
         }
     }
 
@@ -380,49 +544,64 @@ void KeyPairingTest::addScripts()
     QTest::newRow("Right held while Space repeats, then Right let go")
         << "press Right 100, press Space 200, release Space 860, press Space 860, release Right 900,"
            " release Space 900, press Space 900, wait"
-        << "R RS RS RS RS S S S" << 1;
+        << "R RS RS RS S S S S" << 1;
     QTest::newRow("Space let go, then Right pressed at the same stamp")
         << "press Space 100, release Space 500, press Right 500, wait"
         << "S S R R" << 1;
     QTest::newRow("Right let go, then Space pressed at the same stamp")
         << "press Right 100, release Right 500, press Space 500, wait"
-        << "R R S S" << 1;
+        << "R - S S" << 1;
     QTest::newRow("Right and Space let go at one stamp")
         << "press Right 100, press Space 150, release Right 500, release Space 500, wait"
-        << "R RS RS S -" << 1;
+        << "R RS S S -" << 1;
     QTest::newRow("Up and Left repeating in turn")
         << "press Up 100, release Up 760, press Up 760, press Left 780, release Left 1440, press Left 1440,"
            " release Up 1450, release Left 1480, press Left 1480, wait"
-        << "U U U UL UL UL UL L L L" << 0;
+        << "U - U UL U UL L - L L" << 0;
     QTest::newRow("Space let go, then another key pressed at the same stamp")
         << "press Space 100, release Space 500, press A 500, release A 600, wait"
         << "S S - - -" << 1;
     QTest::newRow("Space tapped twice at different stamps")
         << "press Space 100, release Space 120, press Space 200, release Space 220, wait"
         << "S S S S -" << 2;
-    // A level start lets go of the fire key but not of the arrows, and the
-    // repeats of a key held through it change neither.
+    // A level start lets go of the fire key but not of the arrows: a held
+    // arrow key goes on moving, and the fire key comes back only with a new
+    // press, wherever the start falls among the halves of a repeat.
     QTest::newRow("Space held through a level start")
         << "press Space 100, start, release Space 500, press Space 500, wait"
         << "S - - - -" << 1;
+    QTest::newRow("Space held through a level start, a repeat's press late")
+        << "press Space 100, start, release Space 500, wait, press Space 500, wait"
+        << "S - - - - -" << 1;
     QTest::newRow("Right held through a level start")
         << "press Right 100, start, release Right 500, press Right 500, wait"
-        << "R R R R R" << 0;
-    QTest::newRow("Space held, a level start between the halves of a repeat")
+        << "R R - R R" << 0;
+    QTest::newRow("Space held, a level start within the hold-back of a repeat")
         << "press Space 100, release Space 500, start, press Space 500, wait"
         << "S S - - -" << 1;
+    QTest::newRow("Space held, a level start after the hold-back of a repeat")
+        << "press Space 100, release Space 500, wait, start, press Space 500, wait"
+        << "S S - - - -" << 1;
+    QTest::newRow("Space held, a level start within the hold-back, then a new press")
+        << "press Space 100, release Space 500, start, press Space 500, release Space 600, wait, press Space 700, wait"
+        << "S S - - - - S S" << 2;
+    QTest::newRow("Space held, a level start after the hold-back, then a new press")
+        << "press Space 100, release Space 500, wait, start, press Space 500, release Space 600, wait, press Space 700,"
+           " wait"
+        << "S S - - - - - S S" << 2;
     QTest::newRow("Right held, a level start between the halves of a repeat")
         << "press Right 100, release Right 500, start, press Right 500, wait"
-        << "R R R R R" << 0;
+        << "R - - R R" << 0;
     QTest::newRow("Space let go just before a level start") << "press Space 100, release Space 500, start, wait"
                                                             << "S S - -" << 1;
     QTest::newRow("Right let go just before a level start") << "press Right 100, release Right 500, start, wait"
-                                                            << "R R R -" << 0;
+                                                            << "R - - -" << 0;
 }
 
 // Every real press acts, every real release acts by itself within a moment,
-// and the two halves of a repeat change nothing: the beam and the move timers
-// stay on through them and no further fire sound plays.
+// and the two halves of a repeat leave the key held: the beam stays on
+// through them, an arrow key is taken up again at once, and no further fire
+// sound plays.
 void KeyPairingTest::followScript(Rig &rig)
 {
     QFETCH(QString, script);
@@ -450,38 +629,51 @@ void KeyPairingTest::windowFollowsScripts()
 
 void KeyPairingTest::lateHalfCountsWithinItsBound_data()
 {
-    QTest::addColumn<int>("sinceActed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("sinceRelease");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("at once") << 0 << "held again";
-    QTest::newRow("at the bound") << int(KeyRepeatFilter::LateHalfMilliseconds) << "held again";
-    QTest::newRow("just past the bound") << KeyRepeatFilter::LateHalfMilliseconds + 1 << "pressed";
+    for (const char *name : { "Right", "Space" }) {
+        const int key = keyNamed(QLatin1String(name))->key;
+        const auto row = [name](const char *when) {
+            return QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(when)).toLatin1();
+        };
+        QTest::newRow(row("once the hold-back is over").constData())
+            << key << int(KeyRepeatFilter::HoldBackMilliseconds) << "held again";
+        QTest::newRow(row("at the bound").constData())
+            << key << int(KeyRepeatFilter::LateHalfMilliseconds) << "held again";
+        QTest::newRow(row("just past the bound").constData())
+            << key << KeyRepeatFilter::LateHalfMilliseconds + 1 << "pressed";
+    }
 }
 
-// The other half of a repeat may come after its release acted; for a while it
-// takes the key up again, without a new press, and after that it is a press.
+// The other half of a repeat may come after its release acted; for a while
+// after the release it takes the key up again, without a new press, and
+// after that it is a press. The hold-back of the fire key does not lengthen
+// that while.
 void KeyPairingTest::lateHalfCountsWithinItsBound()
 {
-    QFETCH(int, sinceActed);
+    QFETCH(int, key);
+    QFETCH(int, sinceRelease);
     QFETCH(QString, verdict);
     FilterOnTestClock rig;
-    rig.filter.press(Qt::Key_Space, 100, false);
-    rig.filter.release(Qt::Key_Space, 500, false);
-    rig.now += TickMilliseconds;
+    rig.filter.press(key, 100, false);
+    rig.filter.release(key, 500, false);
+    rig.now += KeyRepeatFilter::HoldBackMilliseconds;
     rig.filter.actIfDue();
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Acted);
-    rig.now += sinceActed;
-    rig.filter.press(Qt::Key_Space, 500, false);
+    rig.now += sinceRelease - KeyRepeatFilter::HoldBackMilliseconds;
+    rig.filter.press(key, 500, false);
     QCOMPARE(rig.verdicts, QStringList({ QStringLiteral("pressed"), QStringLiteral("let go"), verdict }));
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::None);
 }
 
-// A release that no press follows must act before the next tick, or the hero
-// makes one step too many and the beam shows one frame too long.
+// A held-back release that no press follows must act before the next tick,
+// or the beam shows one frame too long.
 void KeyPairingTest::realReleaseLetsGoWithinOneTick()
 {
     FilterOnTestClock rig;
-    rig.filter.press(Qt::Key_Right, 100, false);
-    rig.filter.release(Qt::Key_Right, 500, false);
+    rig.filter.press(Qt::Key_Space, 100, false);
+    rig.filter.release(Qt::Key_Space, 500, false);
     rig.filter.actIfDue();
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Waiting);
     rig.now += TickMilliseconds - 1;
@@ -490,34 +682,22 @@ void KeyPairingTest::realReleaseLetsGoWithinOneTick()
     QCOMPARE(rig.filter.phase(), KeyRepeatFilter::Phase::Acted);
 }
 
-void KeyPairingTest::realReleaseStopsTheHeroAndTheBeamByTheNextTick_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::newRow("Right") << int(Qt::Key_Right);
-    QTest::newRow("Space") << int(Qt::Key_Space);
-}
-
 // The same in the window, with its own timer waking the filter: on a clock
-// that stands a millisecond short of the next tick, the release has acted by
-// the time the event loop has run the hold-back out, and the next tick moves
-// nothing and shows no beam.
-void KeyPairingTest::realReleaseStopsTheHeroAndTheBeamByTheNextTick()
+// that stands a millisecond short of the next tick, the release of the fire
+// key has acted by the time the event loop has run the hold-back out, and
+// the next frame shows no beam.
+void KeyPairingTest::realReleaseTakesTheBeamOffByTheNextTick()
 {
-    QFETCH(int, key);
     MainWindow w;
     startLevel(w, 2);
     qint64 now = ClockStart;
     w.keyRepeat.setClock([&now] { return now; });
-    sendStamped(w, QEvent::KeyPress, key, 100, false);
-    sendStamped(w, QEvent::KeyRelease, key, 500, false);
-    QVERIFY(w.rightTimer.isActive() || w.firing);
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Space, 100, false);
+    sendStamped(w, QEvent::KeyRelease, Qt::Key_Space, 500, false);
+    QVERIFY(w.firing);
     now += TickMilliseconds - 1;
     QTRY_VERIFY(w.keyRepeat.phase() != KeyRepeatFilter::Phase::Waiting);
-    QVERIFY(!w.rightTimer.isActive());
     QVERIFY(!w.firing);
-    const int x = w.heroX;
-    tick(w);
-    QCOMPARE(w.heroX, x);
 }
 
 void KeyPairingTest::pairedRepeatKeepsTheMoveTick_data()
@@ -546,15 +726,187 @@ void KeyPairingTest::pairedRepeatKeepsTheMoveTick()
     MainWindow w;
     startLevel(w, 2);
     QTimer &timer = moveTimerOf(w, key);
+    QElapsedTimer sincePress;
+    sincePress.start();
     sendStamped(w, QEvent::KeyPress, key, 100, false);
     QVERIFY(timer.isActive());
     // No events are handled meanwhile, so the timer cannot have ticked.
     QTest::qSleep(RestartProbeMilliseconds);
+    const qint64 before = sincePress.elapsed();
     sendStamped(w, QEvent::KeyRelease, key, releaseStamp, false);
     sendStamped(w, QEvent::KeyPress, key, pressStamp, false);
     QVERIFY(timer.isActive());
     const int left = timer.remainingTime();
-    QVERIFY2((left > TickMilliseconds / 2) == restarted, qPrintable(QStringLiteral("%1 ms left").arg(left)));
+    const int expected = restarted ? TickMilliseconds : nextTickAfter(0, before);
+    const int offBeat = std::abs(left - expected);
+    const qint64 rounding = ClockRoundingMilliseconds + sincePress.elapsed() - before;
+    QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
+        qPrintable(QStringLiteral("%1 ms left, %2 ms into the hold").arg(left).arg(before)));
+}
+
+void KeyPairingTest::heldKeyKeepsItsRhythm_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("lateness");
+    const int latenesses[] = { 0, 20, 30, 45, PastTheBoundMilliseconds };
+    for (const char *name : { "Up", "Right", "Space" }) {
+        for (const int lateness : latenesses) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, presses %2 ms late").arg(QLatin1String(name)).arg(lateness)))
+                << keyNamed(QLatin1String(name))->key << lateness;
+        }
+    }
+}
+
+// A key held with the server's repeat, in real time, the press of every
+// repeat coming late. Up to the bound, an arrow moves the hero within a step
+// of the witness, a hold without repeat under the same load, and after each
+// late half the move timer ticks in the rhythm of the key's press; Space
+// plays one fire sound, and the beam is off only between a repeat's
+// held-back release and its press, and from the first frame after the last
+// release acted. Past the bound every press counts anew, as it does for the
+// witness, and plays the fire sound again.
+void KeyPairingTest::heldKeyKeepsItsRhythm()
+{
+    QFETCH(int, key);
+    QFETCH(int, lateness);
+    MainWindow w;
+    startLevel(w, RealHoldLevel);
+    RecordingProbe probe;
+    const bool repeatsPair = lateness <= KeyRepeatFilter::LateHalfMilliseconds;
+    const HoldRun run = playHold(w, key, repeatedHold(lateness), repeatsPair);
+    const qint64 pressedAt = run.sent.first().at;
+    const qint64 releasedAt = run.sent.last().at;
+    if (key != Qt::Key_Space) {
+        QVERIFY(run.looks.last().witnessTicks > 0);
+        for (const HoldRun::Look &look : run.looks) {
+            if (look.betweenHalves)
+                continue;
+            QVERIFY2(std::abs(look.steps - look.witnessTicks) <= StepsOfSlack,
+                qPrintable(QStringLiteral("%1 steps %2 ms into the hold, %3 ticks without repeat")
+                               .arg(look.steps)
+                               .arg(look.at - pressedAt)
+                               .arg(look.witnessTicks)));
+            if (repeatsPair && look.nextTickIn >= 0) {
+                const int offBeat = std::abs(look.nextTickIn - nextTickAfter(pressedAt, look.at));
+                const qint64 rounding = ClockRoundingMilliseconds + look.at - look.sentAt;
+                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
+                    qPrintable(QStringLiteral("next tick in %1 ms, %2 ms into the hold")
+                                   .arg(look.nextTickIn)
+                                   .arg(look.at - pressedAt)));
+            }
+        }
+        return;
+    }
+    const auto presses = std::count_if(
+        run.sent.begin(), run.sent.end(), [](const KeyAt &event) { return event.type == QEvent::KeyPress; });
+    QCOMPARE(probe.count(QStringLiteral("effect Love.wav")), repeatsPair ? 1 : int(presses));
+    QVERIFY2(run.lastLetGoAt >= releasedAt + KeyRepeatFilter::HoldBackMilliseconds - ClockRoundingMilliseconds
+            && run.lastLetGoAt <= releasedAt + KeyRepeatFilter::HoldBackMilliseconds + TimerSlackMilliseconds,
+        qPrintable(QStringLiteral("the last release acted after %1 ms").arg(run.lastLetGoAt - releasedAt)));
+    int framesAfterRelease = 0;
+    for (const HoldRun::Look &look : run.looks) {
+        if (!look.frame || look.at == run.lastLetGoAt)
+            continue;
+        const QString when = QStringLiteral("%1 ms into the hold").arg(look.at - pressedAt);
+        if (look.at > run.lastLetGoAt) {
+            ++framesAfterRelease;
+            QVERIFY2(!look.firing, qPrintable(QStringLiteral("beam on after the release, ") + when));
+        } else if (!look.firing) {
+            QVERIFY2(look.betweenHalves
+                    && look.at - look.releasedAt >= KeyRepeatFilter::HoldBackMilliseconds - ClockRoundingMilliseconds,
+                qPrintable(QStringLiteral("beam off ") + when));
+        }
+    }
+    QVERIFY(framesAfterRelease > 0);
+}
+
+void KeyPairingTest::realReleaseStopsTheHeroAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("sinceTick");
+    const int sinceTicks[] = { 1, 14, 30, TickMilliseconds - 1 };
+    int row = 0;
+    for (const KeyName &k : keyNames) {
+        if (!k.held || k.key == Qt::Key_Space)
+            continue;
+        for (const int sinceTick : sinceTicks) {
+            const int level = 1 + row++ % FinalLevel;
+            QTest::newRow(qPrintable(QStringLiteral("%1, level %2, %3 ms after a tick")
+                                         .arg(QLatin1String(k.name))
+                                         .arg(level)
+                                         .arg(sinceTick)))
+                << k.key << level << sinceTick;
+        }
+    }
+}
+
+// An arrow key's release acts at once, wherever it falls between two ticks:
+// the hero makes no step after it.
+void KeyPairingTest::realReleaseStopsTheHeroAtOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, level);
+    QFETCH(int, sinceTick);
+    MainWindow w;
+    startLevel(w, level);
+    const HeroSteps steps(w, key);
+    int ticks = 0;
+    int stepsAtRelease = -1;
+    QEventLoop untilReleased;
+    QObject lookout;
+    QObject::connect(&moveTimerOf(w, key), &QTimer::timeout, &lookout, [&] {
+        if (++ticks != TicksBeforeRelease)
+            return;
+        QTimer::singleShot(sinceTick, Qt::PreciseTimer, &lookout, [&] {
+            stepsAtRelease = steps.count();
+            sendStamped(w, QEvent::KeyRelease, key, 500, false);
+            untilReleased.quit();
+        });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    sendStamped(w, QEvent::KeyPress, key, 100, false);
+    untilReleased.exec();
+    QVERIFY(stepsAtRelease >= TicksBeforeRelease);
+    runEventsUntil(clock, clock.elapsed() + 2 * TickMilliseconds);
+    QCOMPARE(steps.count(), stepsAtRelease);
+}
+
+void KeyPairingTest::lateHalfMakesUpTheMissedSteps_data()
+{
+    QTest::addColumn<int>("heldFor");
+    QTest::addColumn<int>("lateness");
+    QTest::addColumn<int>("stepsMadeUp");
+    // A tick due as the release came may not have run: its step is owed.
+    QTest::newRow("release on a tick, press at once") << 5 * TickMilliseconds << 0 << 1;
+    QTest::newRow("release and press between two ticks") << 5 * TickMilliseconds + 10 << 20 << 1;
+    QTest::newRow("press one tick past the release") << 5 * TickMilliseconds + 30 << 20 << 2;
+    QTest::newRow("press three ticks past the release") << 5 * TickMilliseconds + 30 << 90 << 4;
+}
+
+// On a clock set by hand, with no event loop to run the move timer: the late
+// half makes the steps of the ticks between the release and itself, and one
+// more for a tick due as the release came, but none for the ticks the timer
+// lost before, which a hold without repeat would not make either.
+void KeyPairingTest::lateHalfMakesUpTheMissedSteps()
+{
+    QFETCH(int, heldFor);
+    QFETCH(int, lateness);
+    QFETCH(int, stepsMadeUp);
+    MainWindow w;
+    startLevel(w, RealHoldLevel);
+    qint64 now = ClockStart;
+    w.keyRepeat.setClock([&now] { return now; });
+    const HeroSteps steps(w, Qt::Key_Right);
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
+    now += heldFor;
+    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
+    now += lateness;
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
+    QCOMPARE(steps.count(), stepsMadeUp);
+    QVERIFY(w.rightTimer.isActive());
+    QVERIFY(std::abs(w.rightTimer.remainingTime() - nextTickAfter(ClockStart, now)) <= ClockRoundingMilliseconds);
 }
 
 QTEST_MAIN(KeyPairingTest)

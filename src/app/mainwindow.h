@@ -7,6 +7,8 @@
 #include <QPen>
 #include <QTimer>
 
+#include <map>
+
 #include "enemy.h"
 #include "hero.h"
 #include "keyrepeatfilter.h"
@@ -126,6 +128,14 @@ public:
     Phonon::MediaSource *musicSource = nullptr;
     // Turns the key events into keys held and let go (src/game/herocontrols.cpp).
     KeyRepeatFilter keyRepeat;
+    // The rhythm of a held arrow key's steps, on the repeat filter's clock, so
+    // that a repeat's late half can take it up where it was.
+    struct MoveRhythm {
+        qint64 pressedAt = 0; // the key's last new press
+        qint64 stoppedAt = 0; // the last release that stopped its timer
+        qint64 steps = 0; // steps made, or given up, since the press
+    };
+    std::map<int, MoveRhythm> moveRhythms;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -145,6 +155,9 @@ private:
     QTimer *moveTimerFor(int key);
     void wireKeyRepeat();
     void holdKey(int key, bool pressedAnew);
+    void startMoving(int key);
+    void keepMoving(int key);
+    void countMoveStep(int key);
     void letGoOfKey(int key);
     void releaseHeldKeys();
     // src/play

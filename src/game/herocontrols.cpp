@@ -2,28 +2,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hero.h"
 #include "mainwindow.h"
+#include "tick.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int GameKeys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Space };
+
+struct MoveKey {
+    int key;
+    QTimer MainWindow::*timer;
+    void (MainWindow::*step)();
+};
+const MoveKey MoveKeys[] = {
+    { Qt::Key_Up, &MainWindow::upTimer, &MainWindow::moveKestraUp },
+    { Qt::Key_Down, &MainWindow::downTimer, &MainWindow::moveKestraDown },
+    { Qt::Key_Left, &MainWindow::leftTimer, &MainWindow::moveKestraLeft },
+    { Qt::Key_Right, &MainWindow::rightTimer, &MainWindow::moveKestraRight },
+};
+
+const MoveKey *moveKeyFor(int key)
+{
+    for (const MoveKey &move : MoveKeys) {
+        if (move.key == key)
+            return &move;
+    }
+    return nullptr;
+}
+
+qint64 ticksBetween(qint64 from, qint64 to) { return (to - from) / TickMilliseconds; }
 }
 
 QTimer *MainWindow::moveTimerFor(int key)
 {
-    switch (key) {
-    case Qt::Key_Up:
-        return &upTimer;
-    case Qt::Key_Down:
-        return &downTimer;
-    case Qt::Key_Left:
-        return &leftTimer;
-    case Qt::Key_Right:
-        return &rightTimer;
-    default:
-        return nullptr;
-    }
+    const MoveKey *move = moveKeyFor(key);
+    return move ? &(this->*move->timer) : nullptr;
 }
 
 // Keys only start and stop the move timers; the hero moves on their ticks, so
@@ -39,17 +54,26 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
     keyRepeat.release(event->key(), event->timestamp(), event->isAutoRepeat());
 }
 
+// A beam left off for a moment cannot be shown afterwards, so the release of
+// the fire key waits to see whether it is half of a repeat; the missed steps
+// of an arrow key can be made afterwards, so its release acts at once.
 void MainWindow::wireKeyRepeat()
 {
+    keyRepeat.holdBackReleasesOf(Qt::Key_Space);
     connect(&keyRepeat, &KeyRepeatFilter::keyHeld, this, &MainWindow::holdKey);
     connect(&keyRepeat, &KeyRepeatFilter::keyLetGo, this, &MainWindow::letGoOfKey);
+    for (const MoveKey &move : MoveKeys)
+        connect(&(this->*move.timer), &QTimer::timeout, this, [this, key = move.key] { countMoveStep(key); });
 }
 
 // A late half of a repeat takes the key up again without a second fire sound.
 void MainWindow::holdKey(int key, bool pressedAnew)
 {
-    if (QTimer *timer = moveTimerFor(key)) {
-        timer->start();
+    if (moveTimerFor(key)) {
+        if (pressedAnew)
+            startMoving(key);
+        else
+            keepMoving(key);
     } else if (key == Qt::Key_Space) {
         if (pressedAnew)
             playEffect(shotSound);
@@ -57,21 +81,57 @@ void MainWindow::holdKey(int key, bool pressedAnew)
     }
 }
 
+// The first step comes one whole tick after the press.
+void MainWindow::startMoving(int key)
+{
+    moveRhythms[key] = { keyRepeat.now(), 0, 0 };
+    moveTimerFor(key)->start(TickMilliseconds);
+}
+
+// The late half of a repeat: the steps of the ticks since its release are made
+// at once, and the timer goes on in the rhythm of the key's press. A tick that
+// was due just as the release came may not have run yet, so one step more may
+// be owed; ticks the timer lost for other reasons stay lost, as they would in
+// a hold without repeat.
+void MainWindow::keepMoving(int key)
+{
+    MoveRhythm &rhythm = moveRhythms[key];
+    const qint64 now = keyRepeat.now();
+    const qint64 due = ticksBetween(rhythm.pressedAt, now);
+    const qint64 owed = std::min(due - rhythm.steps, due - ticksBetween(rhythm.pressedAt, rhythm.stoppedAt) + 1);
+    for (qint64 step = 0; step < owed; ++step)
+        (this->*moveKeyFor(key)->step)();
+    rhythm.steps = std::max(rhythm.steps, due);
+    moveTimerFor(key)->start(int(TickMilliseconds - (now - rhythm.pressedAt) % TickMilliseconds));
+}
+
+// A timer taken up again part-way through a tick runs whole ticks from its next one on.
+void MainWindow::countMoveStep(int key)
+{
+    ++moveRhythms[key].steps;
+    QTimer *timer = moveTimerFor(key);
+    if (timer->interval() != TickMilliseconds)
+        timer->setInterval(TickMilliseconds);
+}
+
 void MainWindow::letGoOfKey(int key)
 {
-    if (QTimer *timer = moveTimerFor(key))
+    if (QTimer *timer = moveTimerFor(key)) {
+        moveRhythms[key].stoppedAt = keyRepeat.now();
         timer->stop();
-    else if (key == Qt::Key_Space)
+    } else if (key == Qt::Key_Space) {
         firing = false;
+    }
 }
 
 // A key let go while another window has the focus never reaches us, so losing
 // the focus counts as letting go of every key.
 void MainWindow::releaseHeldKeys()
 {
-    keyRepeat.forgetRelease();
-    for (const int key : GameKeys)
+    for (const int key : GameKeys) {
+        keyRepeat.awaitNewPress(key);
         letGoOfKey(key);
+    }
 }
 
 // Each move tests the bound before a full, unshortened step, so the hero may

@@ -14,6 +14,8 @@ KeyRepeatFilter::KeyRepeatFilter(QObject *parent)
 
 void KeyRepeatFilter::setClock(Clock newClock) { clock = std::move(newClock); }
 
+void KeyRepeatFilter::holdBackReleasesOf(int key) { heldBackKeys.insert(key); }
+
 void KeyRepeatFilter::press(int key, ulong timestamp, bool autoRepeat)
 {
     const bool paired = pairsWithRelease(key, timestamp);
@@ -22,11 +24,16 @@ void KeyRepeatFilter::press(int key, ulong timestamp, bool autoRepeat)
         dropRelease();
     else
         settle();
-    // The press that completes a held-back release leaves the key as it was; a
-    // press the toolkit marked as a repeat never starts anything.
-    if (autoRepeat || (paired && !lateHalf))
+    // The late half of a repeat, marked or not, takes up again what its
+    // release let go; the press that completes a held-back release leaves the
+    // key as it was, and any other press marked as a repeat starts nothing.
+    if (lateHalf) {
+        if (releaseLetGoOfHeldKey)
+            holdKey(key, false);
         return;
-    Q_EMIT keyHeld(key, !lateHalf);
+    }
+    if (!autoRepeat && !paired)
+        holdKey(key, true);
 }
 
 void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
@@ -34,16 +41,18 @@ void KeyRepeatFilter::release(int key, ulong timestamp, bool autoRepeat)
     settle();
     if (autoRepeat)
         return;
+    releasedKey = key;
+    releasedTimestamp = timestamp;
+    releasedAt = clock();
     // Synthesised events carry no time, so a stamp of 0 proves nothing: such
     // a release can never be paired and acts at once.
-    if (timestamp == 0) {
-        Q_EMIT keyLetGo(key);
+    if (timestamp == 0 || !heldBackKeys.contains(key)) {
+        actOnRelease();
+        if (timestamp == 0)
+            dropRelease();
         return;
     }
     currentPhase = Phase::Waiting;
-    releasedKey = key;
-    releasedTimestamp = timestamp;
-    phaseStart = clock();
     holdBack.start(HoldBackMilliseconds);
 }
 
@@ -56,12 +65,11 @@ void KeyRepeatFilter::settle()
     dropRelease();
 }
 
-// A release still held back may yet meet its other half, which then leaves
-// the key as the window has it.
-void KeyRepeatFilter::forgetRelease()
+void KeyRepeatFilter::awaitNewPress(int key)
 {
-    if (currentPhase == Phase::Acted)
-        dropRelease();
+    heldKeys.remove(key);
+    if (key == releasedKey)
+        releaseLetGoOfHeldKey = false;
 }
 
 void KeyRepeatFilter::dropRelease()
@@ -74,7 +82,7 @@ void KeyRepeatFilter::actIfDue()
 {
     if (currentPhase != Phase::Waiting)
         return;
-    const qint64 waited = clock() - phaseStart;
+    const qint64 waited = clock() - releasedAt;
     if (waited < HoldBackMilliseconds)
         holdBack.start(int(HoldBackMilliseconds - waited));
     else
@@ -85,13 +93,19 @@ bool KeyRepeatFilter::pairsWithRelease(int key, ulong timestamp) const
 {
     if (currentPhase == Phase::None || key != releasedKey || timestamp != releasedTimestamp)
         return false;
-    return currentPhase == Phase::Waiting || clock() - phaseStart <= LateHalfMilliseconds;
+    return currentPhase == Phase::Waiting || clock() - releasedAt <= LateHalfMilliseconds;
+}
+
+void KeyRepeatFilter::holdKey(int key, bool pressedAnew)
+{
+    heldKeys.insert(key);
+    Q_EMIT keyHeld(key, pressedAnew);
 }
 
 void KeyRepeatFilter::actOnRelease()
 {
     holdBack.stop();
     currentPhase = Phase::Acted;
-    phaseStart = clock();
+    releaseLetGoOfHeldKey = heldKeys.remove(releasedKey);
     Q_EMIT keyLetGo(releasedKey);
 }

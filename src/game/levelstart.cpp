@@ -45,8 +45,10 @@ void MainWindow::resetLevelState(int newLevel)
     sceneryOffset = 0;
     scrollSpeed = 0;
     enemyCount = 0;
-    // A release that acted before the start pairs with nothing after it.
-    keyRepeat.forgetRelease();
+    // The beam comes back only with a new press of the fire key, even when the
+    // late half of a repeat that began before the start comes after it. A held
+    // arrow key goes on moving the hero.
+    keyRepeat.awaitNewPress(Qt::Key_Space);
     firing = false;
     creditsShown = false;
     levelChaining = false;
