@@ -402,6 +402,8 @@ void RegeneratedAssets::initTestCase()
 
 void RegeneratedAssets::sameFiles_data()
 {
+    if (CrossBuild)
+        QSKIP("a cross build makes only some of the files; its native build checks the lists");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("committed");
     QTest::addColumn<QStringList>("made");
@@ -437,6 +439,8 @@ void RegeneratedAssets::sameFiles()
 
 void RegeneratedAssets::nothingLeftBehind_data()
 {
+    if (CrossBuild)
+        QSKIP("a cross build starts no script");
     QTest::addColumn<QString>("folder");
     for (const Run *run : runsOnThisMachine(Start::Scripts))
         QTest::newRow(run->name) << temporaryFolder(*run);
