@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "gamefixture.h"
 #include "scratchfiles.h"
 #include "soundfiles.h"
 
-#include <QSound>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -147,7 +147,7 @@ void SoundTest::fireSoundOnTheMenuIsTheLastLevels()
 void SoundTest::theVanishSoundIsMadeOnce()
 {
     MainWindow w;
-    const QSound *vanish = w.vanishSound;
+    const EffectPlayer *vanish = w.vanishSound;
     QCOMPARE(vanish->objectName(), QStringLiteral("./Sfx/Vanish.wav"));
     w.startGame(1);
     w.levelChaining = true;
@@ -237,8 +237,8 @@ void SoundTest::effectPlayerIsAskedToPlay()
     QFETCH(bool, vanish);
     MainWindow w;
     startLevel(w, level);
-    const QSound *played = vanish ? w.vanishSound : w.shotSound;
-    const QSound *other = vanish ? w.shotSound : w.vanishSound;
+    const EffectPlayer *played = vanish ? w.vanishSound : w.shotSound;
+    const EffectPlayer *other = vanish ? w.shotSound : w.vanishSound;
     QVERIFY(played->isFinished());
     QVERIFY(other->isFinished());
     if (vanish) {
@@ -278,7 +278,7 @@ void SoundTest::effectsPlayFromTheirSnapshot()
     auto w = std::make_unique<MainWindow>();
     w->startGame(1);
     const bool vanish = file == QLatin1String("Vanish.wav");
-    const QSound *sound = vanish ? w->vanishSound : w->shotSound;
+    const EffectPlayer *sound = vanish ? w->vanishSound : w->shotSound;
     const QString played = sound->fileName();
     QCOMPARE(QFileInfo(played).absolutePath(), QFileInfo(SoundFiles::snapshotFolder()).absoluteFilePath());
     QCOMPARE(contentsOf(played), whole);

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "mainwindow.h"
 #include "soundfiles.h"
 #include "soundprobe.h"
 
 #include <QFileInfo>
-#include <QSound>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <phonon/AudioOutput>
@@ -19,12 +19,12 @@ SoundProbe *currentProbe = nullptr;
 // An effect plays from the game's own copy of its file, which nothing else
 // writes; the sound is named after the file it was taken from. An effect
 // without a file plays nothing, as a missing file does.
-QSound *MainWindow::createEffect(const QString &fileName)
+EffectPlayer *MainWindow::createEffect(const QString &fileName)
 {
     QTemporaryFile *snapshot = SoundFiles::takeSnapshot(fileName);
     if (!snapshot)
-        return new QSound(QString());
-    auto *sound = new QSound(snapshot->fileName());
+        return new EffectPlayer(QString());
+    auto *sound = new EffectPlayer(snapshot->fileName());
     sound->setObjectName(fileName);
     // Deleted with the sound, after the player it holds.
     snapshot->setParent(sound);
@@ -75,7 +75,7 @@ void MainWindow::stopMusicIfPlaying()
 }
 
 // Before the first level there is no fire sound yet.
-void MainWindow::playEffect(QSound *sound)
+void MainWindow::playEffect(EffectPlayer *sound)
 {
     if (!sound)
         return;
