@@ -16,6 +16,10 @@ if(NOT AEROLUME_QT_MAJOR)
     endif()
 endif()
 
+# The Qt whose generators made the committed pictures (tools/artgen, built
+# alone, uses it too): another Qt rounds a few pixels the other way.
+set(AEROLUME_ART_QT_MAJOR 5)
+
 # Per Qt: the oldest release the game supports, and its Wayland plugin's
 # Debian package, whose name follows no pattern.
 set(AEROLUME_QT5_MINIMUM 5.15)

@@ -8,7 +8,11 @@
 // which stand in for the vendors this machine is not. Pictures are compared by
 // their decoded pixels, since another zlib may pack the same pixels
 // differently; everything else byte for byte (lame encodes the same samples to
-// the same MP3). No run allows any tolerance.
+// the same MP3). No run allows any tolerance, but one: the committed pictures
+// are made with one Qt (ArtQtMajor). Built with another, whose raster and
+// scaling code rounds a few pixels the other way (Qt 6: one to four pixels of
+// a picture, by one to seven steps in a channel), at most one pixel in a
+// thousand may differ, and each picture that does is reported.
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
@@ -29,6 +33,10 @@ const char *const GeneratedFolders[] = { "res/Img", "res/icons", "res/Fonts", "S
 // Generated files that share their folder with files written by hand.
 const char *const GeneratedFiles[] = { "LICENSES/OFL-1.1.txt" };
 const char DisplayFont[] = "res/Fonts/penwhirl.ttf";
+
+constexpr int ArtQtMajor = AEROLUME_ART_QT_MAJOR;
+constexpr int OtherQtDifferingPerMille = 1;
+constexpr int DifferingPerMille = QT_VERSION_MAJOR == ArtQtMajor ? 0 : OtherQtDifferingPerMille;
 
 // Which committed files a run makes again.
 enum class Coverage { Everything, Pictures, PicturesAndEffects };
@@ -175,7 +183,9 @@ QVector<QImage> decodedImages(const QString &path)
     return images;
 }
 
-QString pixelDifference(const QImage &made, const QImage &committed)
+// Empty when no more pixels differ than DifferingPerMille allows (rounded
+// up); those it allows are added to tolerated.
+QString pixelDifference(const QImage &made, const QImage &committed, int &tolerated)
 {
     if (made.size() != committed.size())
         return QStringLiteral("made %1x%2, committed %3x%4")
@@ -189,8 +199,11 @@ QString pixelDifference(const QImage &made, const QImage &committed)
         for (int x = 0; x < made.width(); ++x)
             if (made.pixel(x, y) != committed.pixel(x, y) && differing++ == 0)
                 first = QPoint(x, y);
-    if (differing == 0)
+    const qint64 pixels = qint64(made.width()) * made.height();
+    if (differing <= (pixels * DifferingPerMille + 999) / 1000) {
+        tolerated += differing;
         return QString();
+    }
     return QStringLiteral("%1 pixels differ, the first at (%2, %3): made #%4, committed #%5")
         .arg(differing)
         .arg(first.x())
@@ -305,10 +318,13 @@ void RegeneratedAssets::sameContent()
         const QVector<QImage> madeImages = decodedImages(made);
         QVERIFY2(!committedImages.isEmpty(), "the committed picture does not decode");
         QCOMPARE(madeImages.size(), committedImages.size());
+        int tolerated = 0;
         for (int i = 0; i < madeImages.size(); ++i) {
-            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i));
+            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i), tolerated);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
+        if (tolerated > 0)
+            qInfo("made with Qt %d, committed from Qt %d: %d pixel(s) differ", QT_VERSION_MAJOR, ArtQtMajor, tolerated);
     } else {
         QByteArray committedBytes, madeBytes;
         QVERIFY(readAll(sourcePath(file), committedBytes));
