@@ -33,7 +33,6 @@ set(major ${AEROLUME_QT_MAJOR})
 find_package(Qt${major} ${AEROLUME_QT${major}_MINIMUM} REQUIRED COMPONENTS ${AEROLUME_QT_COMPONENTS})
 find_package(Phonon4Qt${major} REQUIRED)
 message(STATUS "Building with Qt ${Qt${major}_VERSION} and Phonon4Qt${major}")
-set(AEROLUME_QT_VERSION "${Qt${major}_VERSION}")
 set(AEROLUME_PHONON_TARGET Phonon::phonon4qt${major})
 
 # Debian's names for what the game needs at run time: the libraries it links
