@@ -9,6 +9,7 @@
 // "bare" runs a lone timer of the same kind and tick: what the machine itself
 // allows, for comparison.
 #include "gamerandom.h"
+#include "highdensity.h"
 #include "leveltable.h"
 #include "mainwindow.h"
 #include "tick.h"
@@ -165,7 +166,7 @@ int runLevel(QApplication &app, int level, int frames)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    scaleForHighDensityScreens();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const bool bare = arguments.value(1) == QLatin1String("bare");

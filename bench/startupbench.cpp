@@ -8,6 +8,7 @@
 //   START_EPOCH_SECONDS  the launching shell's $EPOCHREALTIME, so that the time
 //                        before main() (loading the libraries) is counted too
 // "phonon" times the music objects alone: the first creation loads the back end.
+#include "highdensity.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -122,7 +123,7 @@ int timeMusicObjects(double startEpoch)
 int main(int argc, char *argv[])
 {
     const double mainEpoch = epochSeconds();
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    scaleForHighDensityScreens();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QString mode = arguments.value(1);

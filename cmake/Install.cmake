@@ -81,6 +81,8 @@ find_program(AEROLUME_GZIP gzip)
 if(NOT AEROLUME_GZIP)
     message(FATAL_ERROR "gzip is needed to compress the manual page and the changelog")
 endif()
+# man writes a plain "-" as a hyphen, which a reader cannot type in a package name.
+string(REPLACE "-" "\\-" AEROLUME_MAN_PHONON_BACKEND_PACKAGE "${AEROLUME_PHONON_BACKEND_PACKAGE}")
 configure_file("${AEROLUME_PACKAGING_DIR}/aerolume.6.in" "${AEROLUME_GENERATED_DIR}/aerolume.6" @ONLY)
 configure_file("${AEROLUME_PACKAGING_DIR}/changelog" "${AEROLUME_GENERATED_DIR}/changelog" COPYONLY)
 set(AEROLUME_COMPRESSED_DOCS)
@@ -143,9 +145,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # it; without one the game is silent. libvlc-bin keeps VLC's plugin cache up to
 # date (its dpkg trigger), without which VLC looks at every plugin each time
 # the game starts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "phonon4qt5-backend-vlc, libvlc-bin")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${AEROLUME_PHONON_BACKEND_PACKAGE}, libvlc-bin")
 # Qt's Wayland plugin lets the game run as a native client of a Wayland session.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qtwayland5)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${AEROLUME_QT_WAYLAND_PACKAGE})
 include(CPack)
 
 if(BUILD_TESTING)

@@ -2,8 +2,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # QtTest programs that link the game and run offscreen: the unit and widget
 # tests in tests/, the reliability tests and the frame comparison in bench/.
-find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
-
 # Qt refuses a runtime directory that others may read, and root has none of its own.
 set(AEROLUME_TEST_RUNTIME_DIR "${PROJECT_BINARY_DIR}/xdg-runtime")
 file(MAKE_DIRECTORY "${AEROLUME_TEST_RUNTIME_DIR}")

@@ -19,8 +19,10 @@ from harness.readers import project_root
 
 LEVEL = 3
 # The Phonon back end the set-up installs, the player it drives and that player's
-# PulseAudio output, as the start of their file names.
-MUSIC_BACK_END_LIBRARIES = ("phonon_vlc.so", "libvlc.so.", "libpulse_plugin.so")
+# PulseAudio output, as the start of their file names. The back end's file is
+# phonon_vlc.so, or phonon_vlc_qt5.so and phonon_vlc_qt6.so where Phonon is built
+# for both Qts.
+MUSIC_BACK_END_LIBRARIES = ("phonon_vlc", "libvlc.so.", "libpulse_plugin.so")
 MENU_SECONDS = 2.0
 MENU_FIRE_AT = 1.0
 # Well inside the quiet first second of the level's music.

@@ -2,14 +2,31 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in the given files that are missing.
+# A line that differs per Qt names each Qt's package: "5:qtbase5-dev
+# 6:qt6-base-dev"; AEROLUME_QT_MAJOR (default 5) picks the one installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+qt_major=${AEROLUME_QT_MAJOR:-5}
+
+# The package a list's line names for this Qt.
+package_of_line() {
+    local word
+    for word in "$@"; do
+        case $word in
+        "$qt_major":*) echo "${word#*:}" ;;
+        [0-9]:*) ;;
+        *) echo "$word" ;;
+        esac
+    done
+}
 
 wanted=()
 for list in "$@"; do
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        wanted+=("$pkg")
+    while read -r line; do
+        [[ -z "$line" || "$line" == \#* ]] && continue
+        # shellcheck disable=SC2086 # the line's words are the choices
+        pkg=$(package_of_line $line)
+        [[ -z "$pkg" ]] || wanted+=("$pkg")
     done <"$here/$list"
 done
 

@@ -152,7 +152,8 @@ void releaseKey(MainWindow &w, int key, bool autoRepeat)
 void pressOnLabel(MainWindow &w, QPoint at, Qt::MouseButton button)
 {
     // Built by hand: QTest treats a press at (0, 0) as one at the centre.
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), button, button, Qt::NoModifier);
+    const QPointF onScreen = w.ui->label->mapToGlobal(at);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), onScreen, button, button, Qt::NoModifier);
     QCoreApplication::sendEvent(w.ui->label, &event);
 }
 

@@ -223,13 +223,14 @@ void BeamTest::lineRows()
     const QImage image = beam.paint(invisible(level == 2 ? QSize(32, 32) : QSize(100, 100)));
     for (int i = 0; i < rows.size(); ++i) {
         const int y = base + firstRow + i;
-        for (const int x : { right + 4, right + 200, 1023 })
-            QVERIFY2(shows(image.pixel(x, y), rows[i]),
-                qPrintable(QStringLiteral("row %1 column %2: %3, expected %4")
-                               .arg(y)
-                               .arg(x)
-                               .arg(image.pixel(x, y), 0, 16)
-                               .arg(rows[i].colour, 0, 16)));
+        for (const int x : { right + 4, right + 200, 1023 }) {
+            const QString seen = QStringLiteral("row %1 column %2: %3, expected %4")
+                                     .arg(y)
+                                     .arg(x)
+                                     .arg(image.pixel(x, y), 0, 16)
+                                     .arg(rows[i].colour, 0, 16);
+            QVERIFY2(shows(image.pixel(x, y), rows[i]), qPrintable(seen));
+        }
         // The square cap reaches one column past each end, no further.
         QCOMPARE(image.pixel(right + 2, y), Ground);
         QCOMPARE(image.pixel(1024, y), Ground);

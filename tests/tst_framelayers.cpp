@@ -352,13 +352,13 @@ void FrameLayersTest::arrowsActDuringTheFlyOff_data()
     };
     for (int level = FirstLevel; level <= FinalLevel; ++level)
         for (const auto &[name, key, right, down] : keys)
-            for (const bool heldFromPlay : { false, true })
-                QTest::newRow(
-                    qPrintable(QStringLiteral("level %1, %2, %3")
-                                   .arg(level)
-                                   .arg(QLatin1String(name))
-                                   .arg(QLatin1String(heldFromPlay ? "held from play" : "pressed in the fly-off"))))
-                    << level << key << heldFromPlay << right << down;
+            for (const bool heldFromPlay : { false, true }) {
+                const QString row = QStringLiteral("level %1, %2, %3")
+                                        .arg(level)
+                                        .arg(QLatin1String(name))
+                                        .arg(QLatin1String(heldFromPlay ? "held from play" : "pressed in the fly-off"));
+                QTest::newRow(qPrintable(row)) << level << key << heldFromPlay << right << down;
+            }
 }
 
 // The move timers run on through the fly-off, and the hero is drawn where they take it.

@@ -265,8 +265,9 @@ void LevelEndTest::pressesOnTheCredits()
     flyOff(w);
     QCOMPARE(w.screen(), Screen::Credits);
     pressOnLabel(w, QPoint(400, 300));
-    QMouseEvent doubleClick(
-        QEvent::MouseButtonDblClick, QPointF(400, 300), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint at(400, 300);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w.ui->label->mapToGlobal(at)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.ui->label, &doubleClick);
     QCOMPARE(w.screen(), Screen::Play);
     QCOMPARE(w.level, 2);

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "campaign.h"
+#include "effectplayer.h"
 #include "gamerandom.h"
 
 #include <QImage>
-#include <QSound>
 #include <QtTest>
 #include <phonon/MediaSource>
 #include <vector>

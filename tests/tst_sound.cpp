@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "gamefixture.h"
 #include "scratchfiles.h"
 
-#include <QSound>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -304,7 +304,7 @@ void SoundTest::theVanishSoundIsMadeOnce()
 {
     MainWindow w;
     w.startGame(1);
-    const QSound *vanish = w.vanishSound;
+    const EffectPlayer *vanish = w.vanishSound;
     QCOMPARE(vanish->objectName(), QStringLiteral("./Sfx/Vanish.wav"));
     w.levelChaining = true;
     w.startGame(2);
@@ -393,8 +393,8 @@ void SoundTest::effectPlayerIsAskedToPlay()
     QFETCH(bool, vanish);
     MainWindow w;
     startLevel(w, level);
-    const QSound *played = vanish ? w.vanishSound : w.shotSound;
-    const QSound *other = vanish ? w.shotSound : w.vanishSound;
+    const EffectPlayer *played = vanish ? w.vanishSound : w.shotSound;
+    const EffectPlayer *other = vanish ? w.shotSound : w.vanishSound;
     QVERIFY(played->isFinished());
     QVERIFY(other->isFinished());
     if (vanish) {
@@ -429,7 +429,7 @@ void SoundTest::effectsPlayFromTheirCopy()
     auto w = std::make_unique<MainWindow>();
     w->startGame(1);
     const bool vanish = file == QLatin1String("Vanish.wav");
-    const QSound *sound = vanish ? w->vanishSound : w->shotSound;
+    const EffectPlayer *sound = vanish ? w->vanishSound : w->shotSound;
     const QString played = sound->fileName();
     QVERIFY2(played.startsWith(QLatin1String("/proc/self/fd/")), qPrintable(played));
     const QString held = QFileInfo(played).symLinkTarget();
@@ -480,7 +480,7 @@ void SoundTest::effectsPlayWhateverTheTemporaryFolder()
     {
         MainWindow w;
         w.startGame(1);
-        for (const QSound *sound : { w.shotSound, w.vanishSound }) {
+        for (const EffectPlayer *sound : { w.shotSound, w.vanishSound }) {
             QVERIFY2(sound->fileName().startsWith(QLatin1String("/proc/self/fd/")), qPrintable(sound->fileName()));
             QCOMPARE(contentsOf(sound->fileName()), contentsOf(sound->objectName()));
         }

@@ -21,7 +21,10 @@ set(AEROLUME_LAYOUT_ENVIRONMENT
     "AEROLUME_DATA_DIR=${AEROLUME_DATA_DIR}"
     "AEROLUME_SHARE_DIR=${CMAKE_INSTALL_DATADIR}"
     "AEROLUME_MAN_DIR=${AEROLUME_MAN_DIR}"
-    "AEROLUME_DOC_DIR=${CMAKE_INSTALL_DOCDIR}")
+    "AEROLUME_DOC_DIR=${CMAKE_INSTALL_DOCDIR}"
+    "AEROLUME_DEB_LIBRARIES=${AEROLUME_DEB_LIBRARIES}"
+    "AEROLUME_PHONON_BACKEND_PACKAGE=${AEROLUME_PHONON_BACKEND_PACKAGE}"
+    "AEROLUME_QT_WAYLAND_PACKAGE=${AEROLUME_QT_WAYLAND_PACKAGE}")
 
 # Every test registered here, for the label at the end.
 set(AEROLUME_INSTALL_TESTS)
@@ -36,7 +39,7 @@ aerolume_find_test_tools(AEROLUME_APPSTREAM_FOUND FOR "install_metainfo, install
     PROGRAMS appstreamcli)
 if(AEROLUME_APPSTREAM_FOUND)
     add_test(NAME install_metainfo
-        COMMAND "${AEROLUME_TOOL_appstreamcli}" validate --no-net --strict
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/validate-appstream.sh" validate
             "${AEROLUME_PACKAGING_DIR}/${AEROLUME_APP_ID}.metainfo.xml")
     list(APPEND AEROLUME_INSTALL_TESTS install_metainfo)
 endif()
@@ -134,7 +137,7 @@ if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LINTIAN_FOUND)
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_lintian)
 endif()
 
-aerolume_find_test_tools(AEROLUME_HARDENING_CHECK_FOUND FOR install_deb_hardening PROGRAMS hardening-check)
+aerolume_find_test_tools(AEROLUME_HARDENING_CHECK_FOUND FOR install_deb_hardening PROGRAMS hardening-check file)
 if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_HARDENING_CHECK_FOUND)
     add_test(NAME install_deb_hardening
         COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-hardening.sh" "${AEROLUME_DEB_DIR}")

@@ -14,12 +14,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 : "${AEROLUME_APP_ID:?}" "${AEROLUME_GAMES_DIR:?}" "${AEROLUME_PROGRAM_DIR:?}" "${AEROLUME_DATA_DIR:?}"
 : "${AEROLUME_SHARE_DIR:?}" "${AEROLUME_MAN_DIR:?}" "${AEROLUME_DOC_DIR:?}"
 : "${AEROLUME_DEB_ARCHITECTURE:?}" "${AEROLUME_PROGRAM_RUNS_HERE:?}"
+: "${AEROLUME_DEB_LIBRARIES:?}" "${AEROLUME_PHONON_BACKEND_PACKAGE:?}" "${AEROLUME_QT_WAYLAND_PACKAGE:?}"
 
-# Libraries the game links, the back end no library check can see, and what
-# keeps VLC's plugin cache.
-required_depends=(libqt5widgets5 libqt5multimedia5 libphonon4qt5-4 phonon4qt5-backend-vlc libvlc-bin)
+# Libraries the game links (a CMake list), the back end no library check can
+# see, and what keeps VLC's plugin cache.
+IFS=';' read -r -a libraries <<<"$AEROLUME_DEB_LIBRARIES"
+required_depends=("${libraries[@]}" "$AEROLUME_PHONON_BACKEND_PACKAGE" libvlc-bin)
 # Qt's Wayland plugin, for Wayland sessions.
-required_recommends=(qtwayland5)
+required_recommends=("$AEROLUME_QT_WAYLAND_PACKAGE")
 # Files the menu, the shell, man, dpkg and the launcher look for, as the
 # package lists them.
 required_entries=(
@@ -56,14 +58,16 @@ field() {
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 
-# Checks that the relation field FIELD names every package that follows.
+# Checks that the relation field FIELD names every package that follows. A
+# library's package may carry Debian 13's t64 suffix, which marks the move to a
+# 64-bit time_t and changes nothing of the library on amd64.
 expect_related() {
     local name=$1 relations
     shift
     relations=$(field "$name")
     echo "$name: $relations"
     for package in "$@"; do
-        [[ ", $relations," =~ [,\ ]$package[\ ,] ]] || fail "$name lacks $package"
+        [[ ", $relations," =~ [,\ ]$package(t64)?[\ ,] ]] || fail "$name lacks $package"
     done
 }
 

@@ -85,9 +85,9 @@ head -n 1 "$prefix/$AEROLUME_DOC_DIR/copyright" 2>/dev/null |
     fail "$prefix/$AEROLUME_DOC_DIR/copyright is not in the machine-readable format"
 
 # The desktop entry and the metainfo must agree once installed side by side.
-appstreamcli validate-tree --no-net --strict "$prefix" >/dev/null || {
-    appstreamcli validate-tree --no-net --strict "$prefix"
-    fail "appstreamcli validate-tree rejects $prefix"
+validation=$(bash "$(dirname "$0")/validate-appstream.sh" validate-tree "$prefix") || {
+    echo "$validation"
+    fail "the AppStream validation rejects $prefix"
 }
 
 if [[ $failures -gt 0 ]]; then

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "highdensity.h"
 #include "mainwindow.h"
 #include "termination.h"
 
@@ -7,8 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    // Keeps the window at its size in logical pixels on high-density screens.
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    scaleForHighDensityScreens();
     QApplication app(argc, argv);
     // Lets Wayland desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
+#include "effectplayer.h"
 #include "gamerandom.h"
 #include "imagelabel.h"
 #include "tick.h"
@@ -11,7 +12,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
-#include <QSound>
 #include <phonon/AudioOutput>
 #include <phonon/MediaObject>
 #include <phonon/MediaSource>

@@ -18,8 +18,8 @@
 class QFont;
 class QImage;
 class QPixmap;
-class QSound;
 struct BeamStyle;
+class EffectPlayer;
 
 namespace Phonon {
 class AudioOutput;
@@ -81,8 +81,8 @@ public:
     QPixmap *heroPixmap = nullptr;
     QPixmap *beamPixmap = nullptr;
     QPixmap *sceneryPixmap = nullptr;
-    QSound *shotSound = nullptr;
-    QSound *vanishSound = nullptr;
+    EffectPlayer *shotSound = nullptr;
+    EffectPlayer *vanishSound = nullptr;
     QTimer redrawTimer;
     QTimer finalTimer;
     QTimer bobTimer;
@@ -173,9 +173,9 @@ private:
     void chainToLevel(int nextLevel);
     // src/sound
     void createMusicPath();
-    QSound *createEffect(const QString &fileName);
+    EffectPlayer *createEffect(const QString &fileName);
     Phonon::MediaSource *createMusicSource(const QString &fileName);
     void switchMusic();
-    void playEffect(QSound *sound);
+    void playEffect(EffectPlayer *sound);
     void stopMusicIfPlaying();
 };

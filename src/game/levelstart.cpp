@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "hero.h"
 #include "leveltable.h"
 #include "mainwindow.h"
 
 #include <QImage>
-#include <QSound>
 #include <phonon/MediaSource>
 
 void MainWindow::startGame(int newLevel)

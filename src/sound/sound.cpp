@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "mainwindow.h"
 #include "soundfiles.h"
 #include "soundprobe.h"
 
 #include <QFileInfo>
-#include <QSound>
 #include <QUrl>
 #include <phonon/AudioOutput>
 #include <phonon/MediaObject>
@@ -18,12 +18,12 @@ SoundProbe *currentProbe = nullptr;
 // An effect plays from the game's own copy of its file, which nothing can
 // change; the sound is named after the file it was taken from. An effect
 // without a file plays nothing, as a missing file does.
-QSound *MainWindow::createEffect(const QString &fileName)
+EffectPlayer *MainWindow::createEffect(const QString &fileName)
 {
     SoundFiles::EffectCopy *copy = SoundFiles::EffectCopy::take(fileName);
     if (!copy)
-        return new QSound(QString());
-    auto *sound = new QSound(copy->path());
+        return new EffectPlayer(QString());
+    auto *sound = new EffectPlayer(copy->path());
     sound->setObjectName(fileName);
     // Deleted with the sound, after the player it holds.
     copy->setParent(sound);
@@ -74,7 +74,7 @@ void MainWindow::stopMusicIfPlaying()
 }
 
 // Before the first level there is no fire sound yet.
-void MainWindow::playEffect(QSound *sound)
+void MainWindow::playEffect(EffectPlayer *sound)
 {
     if (!sound)
         return;

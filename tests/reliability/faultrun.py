@@ -92,7 +92,7 @@ class Run:
         # Phonon also searches its own built-in plugin folder, whatever the
         # environment says (PHONON_BACKEND, QT_PLUGIN_PATH); only a folder that
         # shows no back end makes it start without one.
-        backends = glob.glob("/usr/lib/*/qt5/plugins/phonon4qt5_backend")
+        backends = glob.glob(os.environ["AEROLUME_PHONON_BACKEND_GLOB"])
         empty = self.artefacts.folder_for("no-backends")
         hide = "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\""
         return ["unshare", "--mount", "--propagation", "private", "sh", "-c", hide, "hide", empty,
@@ -146,7 +146,8 @@ def main():
     fault, level = sys.argv[1], int(sys.argv[2])
     if fault == "no-phonon-backend" and subprocess.run(
             ["unshare", "--mount", "true"], stderr=subprocess.DEVNULL).returncode != 0:
-        print("SKIP: this machine allows no private mount namespace to hide the Phonon back end in")
+        print("SKIP: this machine allows no private mount namespace to hide the Phonon back end in"
+              " (in a chroot, unshare --mount needs the root to be a mount point: bind it onto itself)")
         return SKIPPED
     run = Run(fault, level, Artefacts.for_test("fault_%s_level%d" % (fault, level)))
     try:

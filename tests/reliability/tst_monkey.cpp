@@ -128,10 +128,11 @@ private:
             pressKey(window, key, autoRepeat);
         else
             releaseKey(window, key, autoRepeat);
-        note(QStringLiteral("%1 key %2%3")
-                 .arg(press ? QStringLiteral("press") : QStringLiteral("release"))
-                 .arg(key, 0, 16)
-                 .arg(autoRepeat ? QStringLiteral(", repeated") : QString()));
+        const QString sent = QStringLiteral("%1 key %2%3")
+                                 .arg(press ? QStringLiteral("press") : QStringLiteral("release"))
+                                 .arg(key, 0, 16)
+                                 .arg(autoRepeat ? QStringLiteral(", repeated") : QString());
+        note(sent);
     }
 
     // Mouse input goes through every button in every area in turn, at a
@@ -144,14 +145,15 @@ private:
         const auto button = Qt::MouseButton(1u << (combination / areaCount));
         const QPoint at(random.bounded(area.left, area.right + 1), random.bounded(area.top, area.bottom + 1));
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, QPointF(at), button, held, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(at), QPointF(label->mapToGlobal(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(label, &event);
-        note(QStringLiteral("%1 button %2 at (%3, %4), %5")
-                 .arg(QString::fromLatin1(what))
-                 .arg(int(button), 0, 16)
-                 .arg(at.x())
-                 .arg(at.y())
-                 .arg(QString::fromLatin1(area.name)));
+        const QString sent = QStringLiteral("%1 button %2 at (%3, %4), %5")
+                                 .arg(QString::fromLatin1(what))
+                                 .arg(int(button), 0, 16)
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(QString::fromLatin1(area.name));
+        note(sent);
     }
 
     void pressMouse() { sendMouse(QEvent::MouseButtonPress, "press"); }
@@ -198,10 +200,11 @@ private:
             window.goal = -1;
             break;
         }
-        noteChange(QStringLiteral("level hurried: goal %1, health %2, score %3")
-                       .arg(window.goal)
-                       .arg(window.health)
-                       .arg(window.score));
+        const QString change = QStringLiteral("level hurried: goal %1, health %2, score %3")
+                                   .arg(window.goal)
+                                   .arg(window.health)
+                                   .arg(window.score);
+        noteChange(change);
     }
 
     MainWindow &window;

@@ -161,11 +161,11 @@ void SoakTest::campaignsKeepTheirInvariantsAndMemory()
 
     if (tally.played >= FewestSoakCampaigns)
         QVERIFY2(tally.mixed(), "the soak did not mix won and lost campaigns");
-    QVERIFY2(tally.heapGrowth() <= tally.heapTolerance(),
-        qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 campaigns, more than %3")
-                       .arg(tally.heapGrowth())
-                       .arg(tally.played)
-                       .arg(tally.heapTolerance())));
+    const QString growth = QStringLiteral("the heap grew by %1 bytes over %2 campaigns, more than %3")
+                               .arg(tally.heapGrowth())
+                               .arg(tally.played)
+                               .arg(tally.heapTolerance());
+    QVERIFY2(tally.heapGrowth() <= tally.heapTolerance(), qPrintable(growth));
 }
 
 void SoakTest::shortCampaign_data()

@@ -49,19 +49,22 @@ class PlantedLeakTest(unittest.TestCase):
             code, _ = program.wait_for_exit(EXIT_SECONDS)
         return code, program.output()
 
-    def check_reported(self, name, display, env, platform_suppression):
+    def check_reported(self, name, display, env, platform_suppressions):
         code, output = self.run_planted(name, display, env)
         self.assertNotEqual(code, 0, "the planted leak went unreported; the program said:\n" + output[-3000:])
         planted = [report for report in leak_reports(output) if PLANTED_FUNCTION in report]
         self.assertTrue(planted, "no leak report names %s; the program said:\n%s" % (PLANTED_FUNCTION, output[-3000:]))
-        self.assertIn(platform_suppression, suppressions_used(output),
-                      "the platform's own leak was not suppressed; the program said:\n" + output[-3000:])
+        self.assertTrue(set(platform_suppressions) & suppressions_used(output),
+                        "none of the platform's own leaks (%s) was suppressed; the program said:\n%s"
+                        % (", ".join(platform_suppressions), output[-3000:]))
 
     def test_reported_under_the_offscreen_platform(self):
-        self.check_reported("offscreen", None, {"QT_QPA_PLATFORM": "offscreen"}, "libqoffscreen.so")
+        self.check_reported("offscreen", None, {"QT_QPA_PLATFORM": "offscreen"}, ["libqoffscreen.so"])
 
     def test_reported_on_a_real_x_screen(self):
-        self.check_reported("x", "x", {}, "libdbus-1.so.3")
+        # Which system library leaks at an X exit depends on the release: libdbus
+        # on Debian 12, Mesa's GLX library on Debian 13.
+        self.check_reported("x", "x", {}, ["libdbus-1.so.3", "libGLX_mesa.so.0"])
 
 
 if __name__ == "__main__":

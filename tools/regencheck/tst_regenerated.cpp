@@ -14,6 +14,11 @@
 //
 // A cross build compares what its own generators made under QEMU, started
 // before this test by CTest, with a bound on the pictures (see Arm64Pictures).
+//
+// The committed pictures are made with one Qt (ArtQtMajor). Built with another,
+// whose raster and scaling code rounds a few pixels the other way (Qt 6: one
+// to four pixels of a picture, by one to seven steps in a channel), at most one
+// pixel in a thousand may differ, and each picture that does is reported.
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
@@ -67,6 +72,10 @@ struct PictureTolerance {
     int step; // the most a channel of one may differ by
 };
 const PictureTolerance Exact { 0.0, 0 };
+constexpr int ArtQtMajor = AEROLUME_ART_QT_MAJOR;
+const PictureTolerance OtherQt { 0.001, 255 };
+// What an x86-64 run of this build's Qt may differ by.
+const PictureTolerance ThisQt = QT_VERSION_MAJOR == ArtQtMajor ? Exact : OtherQt;
 // Qt's own aarch64 code rounds unlike its x86-64 code: QTransform::map differs
 // in the last bit, which moves the antialiased edges of the heroes' shapes,
 // and its radial gradients and smooth scaling differ by one step. Measured
@@ -88,16 +97,16 @@ struct Run {
     PictureTolerance tolerance;
 };
 const Run Runs[] = {
-    { "native", Everything, Start::Scripts, Build::Own, nullptr, nullptr, Exact },
-    { "clang", Everything, Start::Scripts, Build::Clang, nullptr, nullptr, Exact },
-    { "effects-only", Effects, Start::Scripts, Build::Own, nullptr, nullptr, Exact },
+    { "native", Everything, Start::Scripts, Build::Own, nullptr, nullptr, ThisQt },
+    { "clang", Everything, Start::Scripts, Build::Clang, nullptr, nullptr, ThisQt },
+    { "effects-only", Effects, Start::Scripts, Build::Own, nullptr, nullptr, ThisQt },
     // Qt's integer paths, as on a CPU without SSE4.1.
-    { "no-sse4.1", Pictures, Start::Programs, Build::Own, nullptr, "sse4.1", Exact },
+    { "no-sse4.1", Pictures, Start::Programs, Build::Own, nullptr, "sse4.1", ThisQt },
     // A software CPU with every extension QEMU has (AVX2 and FMA, no AVX-512),
     // whose approximate SIMD instructions round unlike either vendor's.
-    { "qemu-max", Pictures | Effects, Start::Programs, Build::Own, "max", nullptr, Exact },
+    { "qemu-max", Pictures | Effects, Start::Programs, Build::Own, "max", nullptr, ThisQt },
     // SSE4.1 without AVX or FMA: Qt's SSE4.1 paths alone, glibc's maths without FMA.
-    { "qemu-nehalem", Pictures | Effects, Start::Programs, Build::Own, "Nehalem", nullptr, Exact },
+    { "qemu-nehalem", Pictures | Effects, Start::Programs, Build::Own, "Nehalem", nullptr, ThisQt },
 };
 // The generators of a cross build, run by CTest before this test; the music
 // would take hours under QEMU.
@@ -296,7 +305,8 @@ int largestStep(QRgb made, QRgb committed)
 }
 
 // Empty when the pictures are the same within the tolerance.
-QString pixelDifference(const QImage &made, const QImage &committed, PictureTolerance tolerance)
+// Those it allows are added to tolerated.
+QString pixelDifference(const QImage &made, const QImage &committed, PictureTolerance tolerance, int &tolerated)
 {
     if (made.size() != committed.size())
         return QStringLiteral("made %1x%2, committed %3x%4")
@@ -315,8 +325,10 @@ QString pixelDifference(const QImage &made, const QImage &committed, PictureTole
                 step = qMax(step, largestStep(made.pixel(x, y), committed.pixel(x, y)));
             }
     const qint64 pixels = qint64(made.width()) * made.height();
-    if (differing <= tolerance.share * pixels && step <= tolerance.step)
+    if (differing <= tolerance.share * pixels && step <= tolerance.step) {
+        tolerated += differing;
         return QString();
+    }
     return QStringLiteral("%1 pixels differ (%2 allowed), by up to %3 steps (%4 allowed), the first at (%5, %6): "
                           "made #%7, committed #%8")
         .arg(differing)
@@ -485,10 +497,14 @@ void RegeneratedAssets::sameContent()
         QVERIFY2(!committedImages.isEmpty(), "the committed picture does not decode");
         QVERIFY2(madeImages.size() == committedImages.size(),
             qPrintable(QLatin1String("another number of images; ") + writer));
+        int tolerated = 0;
         for (int i = 0; i < madeImages.size(); ++i) {
-            const QString difference = pixelDifference(madeImages.at(i), committedImages.at(i), { share, step });
+            const QString difference
+                = pixelDifference(madeImages.at(i), committedImages.at(i), { share, step }, tolerated);
             QVERIFY2(difference.isEmpty(), qPrintable(difference + QLatin1String("; ") + writer));
         }
+        if (tolerated > 0)
+            qInfo("made with Qt %d, committed from Qt %d: %d pixel(s) differ", QT_VERSION_MAJOR, ArtQtMajor, tolerated);
     } else {
         QByteArray committedBytes, madeBytes;
         QVERIFY(readAll(sourcePath(file), committedBytes));
