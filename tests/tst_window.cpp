@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "gamefixture.h"
 #include "imagelabel.h"
 #include "ui_mainwindow.h"
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QSound>
 #include <QtTest>
 #include <vector>
 
