@@ -781,18 +781,18 @@ void KeyPairingTest::heldKeyKeepsItsRhythm()
         for (const HoldRun::Look &look : run.looks) {
             if (look.betweenHalves)
                 continue;
-            QVERIFY2(std::abs(look.steps - look.witnessTicks) <= StepsOfSlack,
-                qPrintable(QStringLiteral("%1 steps %2 ms into the hold, %3 ticks without repeat")
-                               .arg(look.steps)
-                               .arg(look.at - pressedAt)
-                               .arg(look.witnessTicks)));
+            const QString steps = QStringLiteral("%1 steps %2 ms into the hold, %3 ticks without repeat")
+                                      .arg(look.steps)
+                                      .arg(look.at - pressedAt)
+                                      .arg(look.witnessTicks);
+            QVERIFY2(std::abs(look.steps - look.witnessTicks) <= StepsOfSlack, qPrintable(steps));
             if (repeatsPair && look.nextTickIn >= 0) {
                 const int offBeat = std::abs(look.nextTickIn - nextTickAfter(pressedAt, look.at));
                 const qint64 rounding = ClockRoundingMilliseconds + look.at - look.sentAt;
-                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
-                    qPrintable(QStringLiteral("next tick in %1 ms, %2 ms into the hold")
-                                   .arg(look.nextTickIn)
-                                   .arg(look.at - pressedAt)));
+                const QString tick = QStringLiteral("next tick in %1 ms, %2 ms into the hold")
+                                         .arg(look.nextTickIn)
+                                         .arg(look.at - pressedAt);
+                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding, qPrintable(tick));
             }
         }
         return;
@@ -832,11 +832,11 @@ void KeyPairingTest::realReleaseStopsTheHeroAtOnce_data()
             continue;
         for (const int sinceTick : sinceTicks) {
             const int level = 1 + row++ % FinalLevel;
-            QTest::newRow(qPrintable(QStringLiteral("%1, level %2, %3 ms after a tick")
-                                         .arg(QLatin1String(k.name))
-                                         .arg(level)
-                                         .arg(sinceTick)))
-                << k.key << level << sinceTick;
+            const QString name = QStringLiteral("%1, level %2, %3 ms after a tick")
+                                     .arg(QLatin1String(k.name))
+                                     .arg(level)
+                                     .arg(sinceTick);
+            QTest::newRow(qPrintable(name)) << k.key << level << sinceTick;
         }
     }
 }

@@ -125,13 +125,14 @@ void LevelStartTest::levelTable()
     startLevel(w, level);
     QCOMPARE(w.level, level);
     const LevelLook loaded = lookOf(w);
-    QVERIFY2(loaded == expected,
-        qPrintable(QStringLiteral("the level table's row for level %1 differs from this test's row, which pins it: "
-                                  "change src/game/leveltable.cpp and this row together\n"
-                                  "   loaded: %2\n"
-                                  "   pinned: %3")
-                       .arg(level)
-                       .arg(loaded.describe(), expected.describe())));
+    const QString difference
+        = QStringLiteral("the level table's row for level %1 differs from this test's row, which pins it: "
+                         "change src/game/leveltable.cpp and this row together\n"
+                         "   loaded: %2\n"
+                         "   pinned: %3")
+              .arg(level)
+              .arg(loaded.describe(), expected.describe());
+    QVERIFY2(loaded == expected, qPrintable(difference));
     QCOMPARE(w.heroPixmap->size(), heroSize);
     QVERIFY(QFileInfo(w.musicSource->fileName()).isAbsolute());
     QVERIFY(w.shotSound->objectName().startsWith(QStringLiteral("./Sfx/")));

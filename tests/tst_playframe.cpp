@@ -132,12 +132,12 @@ void PlayFrameTest::textsStayInTheirBoxes()
     startLevel(w, 1);
     const QRect painted = paintedArea(w, text, at);
     QVERIFY2(!painted.isEmpty(), "the text painted nothing");
-    QVERIFY2(box.contains(painted),
-        qPrintable(QStringLiteral("painted from (%1, %2) to (%3, %4)")
-                       .arg(painted.left())
-                       .arg(painted.top())
-                       .arg(painted.right())
-                       .arg(painted.bottom())));
+    const QString where = QStringLiteral("painted from (%1, %2) to (%3, %4)")
+                              .arg(painted.left())
+                              .arg(painted.top())
+                              .arg(painted.right())
+                              .arg(painted.bottom());
+    QVERIFY2(box.contains(painted), qPrintable(where));
 }
 
 // The scenery offset runs 0, -step, ..., -(width - step) and back to 0; two
