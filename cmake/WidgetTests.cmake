@@ -17,7 +17,7 @@ set(AEROLUME_WIDGET_TEST_ENVIRONMENT
 # last. Without pulseaudio the tests run as well, their output then full of the
 # sound system's warnings about the missing server.
 aerolume_find_test_tools(AEROLUME_TEST_SOUND_SERVER_FOUND
-    FOR "the widget tests' sound server (the tests still run)" PROGRAMS pulseaudio pactl)
+    FOR "the widget tests' sound server (the tests still run)" PROGRAMS pulseaudio pactl python3)
 set(AEROLUME_TEST_SOUND_DIR "${PROJECT_BINARY_DIR}/test-sound")
 if(AEROLUME_TEST_SOUND_SERVER_FOUND)
     list(APPEND AEROLUME_WIDGET_TEST_ENVIRONMENT

@@ -24,6 +24,32 @@ export HOME="$folder/home"
 export PULSE_STATE_PATH="$folder/state"
 
 answers() { pactl info >/dev/null 2>&1; }
+
+# serve_in_background PROGRAM ARGS...: starts the server in a session of its
+# own and hands it its socket already listening, the way systemd does. The
+# server's own socket queues only five connections, and a dozen widget tests
+# starting their levels at once on a busy machine are refused beyond that; this
+# one queues SOCKET_BACKLOG. A socket left by a killed server is replaced.
+SOCKET_BACKLOG=128
+serve_in_background() {
+    python3 - "$PULSE_RUNTIME_PATH/native" "$SOCKET_BACKLOG" "$@" <<'EOF'
+import os, socket, subprocess, sys
+
+path, backlog, server = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+if os.path.exists(path):
+    os.unlink(path)
+listening = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listening.bind(path)
+listening.listen(backlog)
+# A socket handed over this way is the first descriptor after standard error.
+HANDED_FD = 3
+os.dup2(listening.fileno(), HANDED_FD)
+subprocess.Popen(
+    ["sh", "-c", 'LISTEN_FDS=1 LISTEN_PID=$$ exec "$@"', "sh"] + server,
+    pass_fds=[HANDED_FD], start_new_session=True,
+    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+EOF
+}
 gone() { ! answers; }
 
 # wait_for CONDITION WHAT: polls CONDITION for up to WAIT_SECONDS (POLLS polls);
@@ -47,7 +73,7 @@ start)
     if answers; then
         exit 0
     fi
-    pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    serve_in_background pulseaudio --daemonize=no --exit-idle-time=-1 -n \
         --load="module-null-sink sink_name=null" --load=module-native-protocol-unix \
         --log-target="file:$folder/pulseaudio.log" || {
         echo "the widget tests' sound server did not start; see $folder/pulseaudio.log" >&2

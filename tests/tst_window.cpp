@@ -345,6 +345,22 @@ void WindowTest::everyTimerIsPrecise()
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 }
 
+namespace {
+constexpr int ClockPollMilliseconds = 5;
+// An emulated or loaded machine may need more than one second for two windows.
+constexpr int SameSecondAttempts = 3;
+
+// Waits for the clock's next whole second and returns it: what follows then has
+// the whole second to itself.
+qint64 startOfNextSecond()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == now)
+        QTest::qSleep(ClockPollMilliseconds);
+    return QDateTime::currentSecsSinceEpoch();
+}
+} // namespace
+
 // The window seeds the game's random draws from the clock in whole seconds
 // when it is made, and nowhere else: windows made within one second meet the
 // same wave, a window's next level start draws on, and a later second differs.
@@ -352,27 +368,26 @@ void WindowTest::randomDrawsAreSeededOnceFromTheClockSecond()
 {
     std::vector<EnemyPlace> first, second, nextStart;
     qint64 madeIn = 0;
-    bool withinOneSecond = false;
-    for (int attempt = 0; attempt < 3 && !withinOneSecond; ++attempt) {
-        madeIn = QDateTime::currentSecsSinceEpoch();
+    bool madeWithinOneSecond = false;
+    for (int attempt = 0; attempt < SameSecondAttempts && !madeWithinOneSecond; ++attempt) {
+        madeIn = startOfNextSecond();
         MainWindow a;
         a.startGame(FirstLevel);
         first = waveOf(a);
         MainWindow b;
+        madeWithinOneSecond = QDateTime::currentSecsSinceEpoch() == madeIn;
         b.startGame(FirstLevel);
         second = waveOf(b);
         b.levelChaining = true;
         b.startGame(FirstLevel);
         nextStart = waveOf(b);
-        withinOneSecond = QDateTime::currentSecsSinceEpoch() == madeIn;
     }
-    QVERIFY(withinOneSecond);
+    QVERIFY(madeWithinOneSecond);
     QVERIFY(!first.empty());
     QVERIFY(second == first);
     QVERIFY(nextStart != first);
 
-    while (QDateTime::currentSecsSinceEpoch() == madeIn)
-        QTest::qSleep(20);
+    startOfNextSecond();
     MainWindow later;
     later.startGame(FirstLevel);
     QVERIFY(waveOf(later) != first);
