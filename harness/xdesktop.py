@@ -18,6 +18,8 @@ WINDOW_MANAGER_START_SECONDS = 10.0
 # On a busy machine openbox now and then exits at once on a screen that takes every
 # other client; a fresh start of it then manages the screen. Each try keeps its log.
 WINDOW_MANAGER_TRIES = 3
+# A modifier alone: on a screen without windows it reaches nobody and asks for nothing.
+FIRST_KEY = "shift"
 PROBE_WINDOW_TITLE = "key-probe"
 # Small and in a corner, so that it covers no part of the game's scene that a test reads.
 PROBE_WINDOW_GEOMETRY = "60x40+1200+740"
@@ -47,9 +49,18 @@ class Desktop:
         """Starts the server, then the window manager."""
         self._start_server()
         self.env["DISPLAY"] = self.display
+        self._bring_in_the_test_keyboard()
         if self.with_window_manager:
             self._start_window_manager()
         return self
+
+    def _bring_in_the_test_keyboard(self):
+        """The first key from the X test extension switches the screen's keyboard to its
+        device, and the server tells every client that the keyboard changed; openbox then
+        takes back and renews all its key bindings, and a key pressed meanwhile, such as
+        the F4 of a close, reaches the game instead. One key before openbox starts makes
+        that switch while nobody holds a binding."""
+        self.run("xdotool", "key", FIRST_KEY)
 
     def _start_window_manager(self):
         for attempt in range(1, WINDOW_MANAGER_TRIES + 1):
