@@ -26,11 +26,7 @@ void startShortLevel(MainWindow &window, int level, quint32 seed)
 {
     GameRandom::seed(seed);
     window.startGame(level);
-    int firstColumn = window.enemies[0].x;
-    for (int i = 0; i < window.enemyCount; ++i)
-        firstColumn = std::min(firstColumn, window.enemies[i].x);
-    for (int i = 0; i < window.enemyCount; ++i)
-        window.enemies[i].x -= firstColumn - window.sceneWidth;
+    bringWaveIn(window);
     window.goal = PlayFrames * window.scrollSpeed;
 }
 

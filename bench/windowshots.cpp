@@ -4,11 +4,11 @@
 // Shows the game's window on one screen, set up the same way on every run, for
 // a screenshot taken from the X server (bench/windowshots.py), until it is closed.
 // Usage: aerolume_bench_windowshots menu|play|credits
+#include "gamefixture.h"
 #include "gamerandom.h"
 #include "mainwindow.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -22,12 +22,7 @@ void playFrames(MainWindow &window)
 {
     GameRandom::seed(WaveSeed);
     window.startGame(PlayLevel);
-    // The wave moved up so that its first enemy enters at once.
-    int firstColumn = window.enemies[0].x;
-    for (int i = 0; i < window.enemyCount; ++i)
-        firstColumn = std::min(firstColumn, window.enemies[i].x);
-    for (int i = 0; i < window.enemyCount; ++i)
-        window.enemies[i].x -= firstColumn - window.sceneWidth;
+    bringWaveIn(window);
     window.firing = true;
     for (int i = 0; i < PlayFrames; ++i) {
         window.adjustKestraRelPosition();

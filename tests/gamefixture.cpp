@@ -89,6 +89,15 @@ void startLevel(MainWindow &w, int level)
     w.startGame(level);
 }
 
+void bringWaveIn(MainWindow &w)
+{
+    int firstColumn = w.enemies[0].x;
+    for (int i = 0; i < w.enemyCount; ++i)
+        firstColumn = std::min(firstColumn, w.enemies[i].x);
+    for (int i = 0; i < w.enemyCount; ++i)
+        w.enemies[i].x -= firstColumn - w.sceneWidth;
+}
+
 int flyOff(MainWindow &w)
 {
     w.goal = -1;

@@ -36,6 +36,10 @@ QString brokenInvariant(const MainWindow &window);
 // Starts any level; the final one is reached only by chaining, so it is started that way.
 void startLevel(MainWindow &window, int level);
 
+// Moves the wave as one so that its first enemy enters with the next frame:
+// frame checks then see enemies at once instead of after the wave's approach.
+void bringWaveIn(MainWindow &window);
+
 // Ends play with the next frame and runs the fly-off to its end; returns the
 // number of fly-off frames.
 int flyOff(MainWindow &window);
