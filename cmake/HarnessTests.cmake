@@ -4,9 +4,6 @@
 # starts) runs a Python driver on the harness package at the top of the source
 # tree; this is the one place that says how such a driver is run.
 
-# Debian's interpreter, which the test packages are installed for, comes before
-# any other python3 on the PATH.
-find_program(AEROLUME_TOOL_python3 python3 HINTS /usr/bin)
 # What every run of the harness starts or reads with: a private X server with
 # its window manager, real input, screenshots, a private audio server and its
 # recordings. Without one of them no driver is registered.

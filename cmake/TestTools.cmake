@@ -5,6 +5,10 @@
 # configure and run on a machine without it. scripts/test installs every tool
 # (scripts/packages-test.txt), so there the whole suite runs.
 
+# Debian's interpreter, which the test packages (python3-numpy, ...) are
+# installed for, comes before any other python3 on the PATH, for every test.
+find_program(AEROLUME_TOOL_python3 python3 HINTS /usr/bin)
+
 # aerolume_find_test_tools(<var> FOR <tests> [NATIVE] PROGRAMS <program>... [PYTHON_MODULES <module>...])
 # Sets <var> to TRUE when every program is on the PATH (each one's path is then
 # in AEROLUME_TOOL_<program>) and python3 imports every module, otherwise to

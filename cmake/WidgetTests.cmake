@@ -27,7 +27,8 @@ if(AEROLUME_TEST_SOUND_SERVER_FOUND)
         COMMAND sh "${PROJECT_SOURCE_DIR}/tests/soundserver.sh" start "${AEROLUME_TEST_SOUND_DIR}")
     add_test(NAME test_sound_server_stop
         COMMAND sh "${PROJECT_SOURCE_DIR}/tests/soundserver.sh" stop "${AEROLUME_TEST_SOUND_DIR}")
-    set_tests_properties(test_sound_server_start PROPERTIES FIXTURES_SETUP test_sound_server)
+    set_tests_properties(test_sound_server_start PROPERTIES FIXTURES_SETUP test_sound_server
+        ENVIRONMENT "PYTHON=${AEROLUME_TOOL_python3}")
     set_tests_properties(test_sound_server_stop PROPERTIES FIXTURES_CLEANUP test_sound_server)
 endif()
 

@@ -2,6 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # soundserver.sh start|stop FOLDER
+# PYTHON names the interpreter that hands the server its socket (python3 on the PATH).
 # A PulseAudio server of the widget tests' own in FOLDER, playing into a null
 # sink: the game's sound objects then find a server, as on a player's desktop,
 # and the tests' output shows their failures rather than the sound system's
@@ -32,7 +33,7 @@ answers() { pactl info >/dev/null 2>&1; }
 # one queues SOCKET_BACKLOG. A socket left by a killed server is replaced.
 SOCKET_BACKLOG=128
 serve_in_background() {
-    python3 - "$PULSE_RUNTIME_PATH/native" "$SOCKET_BACKLOG" "$@" <<'EOF'
+    "${PYTHON:-python3}" - "$PULSE_RUNTIME_PATH/native" "$SOCKET_BACKLOG" "$@" <<'EOF'
 import os, socket, subprocess, sys
 
 path, backlog, server = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
