@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # soundserver.sh start|stop FOLDER
-# PYTHON names the interpreter that hands the server its socket (python3 on the PATH).
 # A PulseAudio server of the widget tests' own in FOLDER, playing into a null
 # sink: the game's sound objects then find a server, as on a player's desktop,
 # and the tests' output shows their failures rather than the sound system's
 # complaints. A server left by a run that was killed is used again; stop
 # leaves nothing running, and stopping a server that is gone is no fault.
+# PYTHON names the interpreter that hands the server its socket (python3 on
+# the PATH when unset).
 set -eu
 
 action=${1:?start or stop}
@@ -25,6 +26,7 @@ export HOME="$folder/home"
 export PULSE_STATE_PATH="$folder/state"
 
 answers() { pactl info >/dev/null 2>&1; }
+gone() { ! answers; }
 
 # serve_in_background PROGRAM ARGS...: starts the server in a session of its
 # own and hands it its socket already listening, the way systemd does. The
@@ -51,7 +53,6 @@ subprocess.Popen(
     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 EOF
 }
-gone() { ! answers; }
 
 # wait_for CONDITION WHAT: polls CONDITION for up to WAIT_SECONDS (POLLS polls);
 # fails, saying WHAT, if it never holds.
