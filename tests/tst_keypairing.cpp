@@ -439,6 +439,8 @@ private Q_SLOTS:
     void heldKeyKeepsItsRhythm();
     void lateHalfMakesUpTheMissedSteps_data();
     void lateHalfMakesUpTheMissedSteps();
+    void lateTickAfterALateHalfKeepsThePressRhythm_data();
+    void lateTickAfterALateHalfKeepsThePressRhythm();
     void realReleaseStopsTheHeroAtOnce_data();
     void realReleaseStopsTheHeroAtOnce();
 
@@ -907,6 +909,49 @@ void KeyPairingTest::lateHalfMakesUpTheMissedSteps()
     QCOMPARE(steps.count(), stepsMadeUp);
     QVERIFY(w.rightTimer.isActive());
     QVERIFY(std::abs(w.rightTimer.remainingTime() - nextTickAfter(ClockStart, now)) <= ClockRoundingMilliseconds);
+}
+
+void KeyPairingTest::lateTickAfterALateHalfKeepsThePressRhythm_data()
+{
+    QTest::addColumn<int>("tickLateBy");
+    QTest::newRow("on time") << 0;
+    QTest::newRow("7 ms late") << 7;
+    QTest::newRow("a tick less 1 ms late") << TickMilliseconds - 1;
+    QTest::newRow("more than a tick late") << TickMilliseconds + 7;
+}
+
+// On a clock set by hand: the part-way tick that follows a late half runs
+// late, as on a busy machine. The tick after it still falls in the rhythm of
+// the press, and once the timer ticks in that rhythm it runs whole ticks.
+void KeyPairingTest::lateTickAfterALateHalfKeepsThePressRhythm()
+{
+    QFETCH(int, tickLateBy);
+    MainWindow w;
+    startLevel(w, RealHoldLevel);
+    qint64 now = ClockStart;
+    w.keyRepeat.setClock([&now] { return now; });
+    const HeroSteps steps(w, Qt::Key_Right);
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
+    now += 5 * TickMilliseconds + 10;
+    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
+    now += 20;
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
+    const int stepsBefore = steps.count();
+    QTimer &timer = w.rightTimer;
+    const auto tickNow = [&timer] { return QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection); };
+
+    now = ClockStart + 6 * TickMilliseconds + tickLateBy;
+    QVERIFY(tickNow());
+    QCOMPARE(steps.count(), stepsBefore + 1);
+    QVERIFY(timer.isActive());
+    const int expected = nextTickAfter(ClockStart, now);
+    const int left = timer.remainingTime();
+    const QString offBeat = QStringLiteral("%1 ms to the next tick, %2 in the rhythm").arg(left).arg(expected);
+    QVERIFY2(std::abs(left - expected) <= ClockRoundingMilliseconds, qPrintable(offBeat));
+
+    now += expected;
+    QVERIFY(tickNow());
+    QCOMPARE(timer.interval(), TickMilliseconds);
 }
 
 QTEST_MAIN(KeyPairingTest)

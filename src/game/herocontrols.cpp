@@ -33,6 +33,7 @@ const MoveKey *moveKeyFor(int key)
 }
 
 qint64 ticksBetween(qint64 from, qint64 to) { return (to - from) / TickMilliseconds; }
+int untilNextTick(qint64 from, qint64 now) { return int(TickMilliseconds - (now - from) % TickMilliseconds); }
 }
 
 QTimer *MainWindow::moveTimerFor(int key)
@@ -102,16 +103,20 @@ void MainWindow::keepMoving(int key)
     for (qint64 step = 0; step < owed; ++step)
         (this->*moveKeyFor(key)->step)();
     rhythm.steps = std::max(rhythm.steps, due);
-    moveTimerFor(key)->start(int(TickMilliseconds - (now - rhythm.pressedAt) % TickMilliseconds));
+    moveTimerFor(key)->start(untilNextTick(rhythm.pressedAt, now));
 }
 
-// A timer taken up again part-way through a tick runs whole ticks from its next one on.
+// A timer taken up again part-way through a tick runs whole ticks once it
+// ticks in the rhythm of the press. Its part-way tick may run late on a busy
+// machine; whole ticks counted from then would keep that lateness for the
+// rest of the hold, so the tick after it is aimed at the press's rhythm again.
 void MainWindow::countMoveStep(int key)
 {
-    ++moveRhythms[key].steps;
+    MoveRhythm &rhythm = moveRhythms[key];
+    ++rhythm.steps;
     QTimer *timer = moveTimerFor(key);
     if (timer->interval() != TickMilliseconds)
-        timer->setInterval(TickMilliseconds);
+        timer->start(untilNextTick(rhythm.pressedAt, keyRepeat.now()));
 }
 
 void MainWindow::letGoOfKey(int key)
