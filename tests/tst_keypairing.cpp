@@ -25,6 +25,10 @@ constexpr qint64 ClockStart = 5000;
 // A move timer asked about this long after its key's press has well under a
 // tick left, unless something started it again.
 constexpr int RestartProbeMilliseconds = 30;
+// A repeat released 10 ms into its sixth tick, its late half 20 ms after: the
+// timer then goes on with a part-way tick of 10 ms.
+constexpr int PartWayHeldFor = 5 * TickMilliseconds + 10;
+constexpr int PartWayLateness = 20;
 
 struct KeyName {
     const char *name;
@@ -348,6 +352,18 @@ struct HeroSteps {
 
 // Milliseconds from `at` to the next tick of a timer started at `from`.
 int nextTickAfter(qint64 from, qint64 at) { return int(TickMilliseconds - (at - from) % TickMilliseconds); }
+
+// On the filter's clock, set by hand to `now`: Right pressed, its repeat's
+// release after heldFor and the late half after lateness more.
+void holdRightWithALateHalf(MainWindow &w, qint64 &now, int heldFor, int lateness)
+{
+    w.keyRepeat.setClock([&now] { return now; });
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
+    now += heldFor;
+    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
+    now += lateness;
+    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
+}
 
 // A hold played to the window in real time: what each frame and each key event found.
 struct HoldRun {
@@ -899,13 +915,8 @@ void KeyPairingTest::lateHalfMakesUpTheMissedSteps()
     MainWindow w;
     startLevel(w, RealHoldLevel);
     qint64 now = ClockStart;
-    w.keyRepeat.setClock([&now] { return now; });
     const HeroSteps steps(w, Qt::Key_Right);
-    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
-    now += heldFor;
-    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
-    now += lateness;
-    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
+    holdRightWithALateHalf(w, now, heldFor, lateness);
     QCOMPARE(steps.count(), stepsMadeUp);
     QVERIFY(w.rightTimer.isActive());
     QVERIFY(std::abs(w.rightTimer.remainingTime() - nextTickAfter(ClockStart, now)) <= ClockRoundingMilliseconds);
@@ -929,13 +940,8 @@ void KeyPairingTest::lateTickAfterALateHalfKeepsThePressRhythm()
     MainWindow w;
     startLevel(w, RealHoldLevel);
     qint64 now = ClockStart;
-    w.keyRepeat.setClock([&now] { return now; });
     const HeroSteps steps(w, Qt::Key_Right);
-    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
-    now += 5 * TickMilliseconds + 10;
-    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
-    now += 20;
-    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
+    holdRightWithALateHalf(w, now, PartWayHeldFor, PartWayLateness);
     const int stepsBefore = steps.count();
     QTimer &timer = w.rightTimer;
     const auto tickNow = [&timer] { return QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection); };
