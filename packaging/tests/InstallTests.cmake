@@ -137,7 +137,7 @@ if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LINTIAN_FOUND)
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_lintian)
 endif()
 
-aerolume_find_test_tools(AEROLUME_HARDENING_CHECK_FOUND FOR install_deb_hardening PROGRAMS hardening-check file)
+aerolume_find_test_tools(AEROLUME_HARDENING_CHECK_FOUND FOR install_deb_hardening PROGRAMS hardening-check)
 if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_HARDENING_CHECK_FOUND)
     add_test(NAME install_deb_hardening
         COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-hardening.sh" "${AEROLUME_DEB_DIR}")

@@ -21,28 +21,19 @@ is_elf() {
     [[ $(head -c 4 "$1" | od -A n -t x1 | tr -d ' \n') == 7f454c46 ]]
 }
 
-# hardening-check from devscripts 2.25 (Debian 13) looks for AArch64's branch
-# protection in every program, also where the processor has none; older ones
-# know no such check. The help text is read whole first: grep -q would stop
-# reading early, and under pipefail the tool's SIGPIPE would fail the pipe.
+# hardening-check from devscripts 2.25 (Debian 13) also looks for AArch64's
+# branch protection, which Debian 12's set does not turn on either (nor could
+# this machine's objdump see it in an arm64 program); older ones know no such
+# check. The help text is read whole first: grep -q would stop reading early,
+# and under pipefail the tool's SIGPIPE would fail the pipe.
 help=$(hardening-check --help 2>&1 || true)
-checks_branch_protection=false
-[[ "$help" != *--nobranchprotection* ]] || checks_branch_protection=true
-
-# The options for one ELF file.
-options_for() {
-    local options=(--nocfprotection)
-    if $checks_branch_protection && [[ $(file -b "$1") != *aarch64* ]]; then
-        options+=(--nobranchprotection)
-    fi
-    echo "${options[@]}"
-}
+options=(--nocfprotection)
+[[ "$help" != *--nobranchprotection* ]] || options+=(--nobranchprotection)
 
 checked=0 failures=0
 while IFS= read -r -d '' path; do
     is_elf "$path" || continue
     checked=$((checked + 1))
-    read -r -a options <<<"$(options_for "$path")"
     hardening-check "${options[@]}" "$path" || {
         echo "FAIL: ${path#"$unpacked"} lacks a protection of Debian's hardening set"
         failures=$((failures + 1))
