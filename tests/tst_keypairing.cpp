@@ -747,6 +747,9 @@ void KeyPairingTest::pairedRepeatKeepsTheMoveTick()
     QElapsedTimer sincePress;
     sincePress.start();
     sendStamped(w, QEvent::KeyPress, key, 100, false);
+    // The timer started at some moment of the press's handling, which a busy
+    // machine may stretch.
+    const qint64 pressTook = sincePress.elapsed();
     QVERIFY(timer.isActive());
     // No events are handled meanwhile, so the timer cannot have ticked.
     QTest::qSleep(RestartProbeMilliseconds);
@@ -757,7 +760,7 @@ void KeyPairingTest::pairedRepeatKeepsTheMoveTick()
     const int left = timer.remainingTime();
     const int expected = restarted ? TickMilliseconds : nextTickAfter(0, before);
     const int offBeat = std::abs(left - expected);
-    const qint64 rounding = ClockRoundingMilliseconds + sincePress.elapsed() - before;
+    const qint64 rounding = ClockRoundingMilliseconds + pressTook + sincePress.elapsed() - before;
     QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
         qPrintable(QStringLiteral("%1 ms left, %2 ms into the hold").arg(left).arg(before)));
 }
