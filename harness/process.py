@@ -180,9 +180,13 @@ class Program:
 
     def cpu_share(self, seconds):
         """Percent of one core used over the next `seconds`, by the process and by its main thread."""
+        # The process is read first and last, so that its window holds the main thread's
+        # and the thread never seems to use more than the whole process.
         whole, main = self.cpu_seconds(), self.cpu_seconds(self.pid)
         time.sleep(seconds)
-        return (100.0 * (self.cpu_seconds() - whole) / seconds, 100.0 * (self.cpu_seconds(self.pid) - main) / seconds)
+        main = self.cpu_seconds(self.pid) - main
+        whole = self.cpu_seconds() - whole
+        return 100.0 * whole / seconds, 100.0 * main / seconds
 
     def executable(self):
         return os.path.realpath(self.ps.exe())
