@@ -122,13 +122,8 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
 # and their packages are the sysroot's (packaging/sysroot-shlibdeps.sh).
 set(AEROLUME_SHLIBDEPS_SYSROOT "")
 if(CMAKE_CROSSCOMPILING)
-    execute_process(COMMAND dpkg-architecture -t "${CMAKE_LIBRARY_ARCHITECTURE}" -qDEB_HOST_ARCH
-        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE status ERROR_QUIET)
-    if(NOT status EQUAL 0 OR NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-        message(FATAL_ERROR "dpkg-architecture (dpkg-dev) names no Debian architecture for "
-            "'${CMAKE_LIBRARY_ARCHITECTURE}'")
-    endif()
+    # Named in cmake/Hardening.cmake, whose flags are that architecture's too.
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${AEROLUME_DEB_HOST_ARCH}")
     set(AEROLUME_SHLIBDEPS_SYSROOT "${CMAKE_SYSROOT}")
 endif()
 # Read when cpack runs: sets the package's time stamps from the last commit,
@@ -147,7 +142,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the game starts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${AEROLUME_PHONON_BACKEND_PACKAGE}, libvlc-bin")
 # Qt's Wayland plugin lets the game run as a native client of a Wayland session.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ${AEROLUME_QT_WAYLAND_PACKAGE})
+# VLC plays the effects and the music through a PulseAudio server, which
+# PipeWire's PulseAudio service stands in for.
+set(AEROLUME_SOUND_SERVER_PACKAGES "pulseaudio | pipewire-pulse")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${AEROLUME_QT_WAYLAND_PACKAGE}, ${AEROLUME_SOUND_SERVER_PACKAGES}")
 include(CPack)
 
 if(BUILD_TESTING)

@@ -15,13 +15,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 : "${AEROLUME_SHARE_DIR:?}" "${AEROLUME_MAN_DIR:?}" "${AEROLUME_DOC_DIR:?}"
 : "${AEROLUME_DEB_ARCHITECTURE:?}" "${AEROLUME_PROGRAM_RUNS_HERE:?}"
 : "${AEROLUME_DEB_LIBRARIES:?}" "${AEROLUME_PHONON_BACKEND_PACKAGE:?}" "${AEROLUME_QT_WAYLAND_PACKAGE:?}"
+: "${AEROLUME_SOUND_SERVER_PACKAGES:?}"
 
 # Libraries the game links (a CMake list), the back end no library check can
 # see, and what keeps VLC's plugin cache.
 IFS=';' read -r -a libraries <<<"$AEROLUME_DEB_LIBRARIES"
 required_depends=("${libraries[@]}" "$AEROLUME_PHONON_BACKEND_PACKAGE" libvlc-bin)
-# Qt's Wayland plugin, for Wayland sessions.
-required_recommends=("$AEROLUME_QT_WAYLAND_PACKAGE")
+# Qt's Wayland plugin, for Wayland sessions, and a sound server for the
+# effects and the music, named as alternatives.
+required_recommends=("$AEROLUME_QT_WAYLAND_PACKAGE" "$AEROLUME_SOUND_SERVER_PACKAGES")
 # Files the menu, the shell, man, dpkg and the launcher look for, as the
 # package lists them.
 required_entries=(
@@ -58,16 +60,18 @@ field() {
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 
-# Checks that the relation field FIELD names every package that follows. A
-# library's package may carry Debian 13's t64 suffix, which marks the move to a
-# 64-bit time_t and changes nothing of the library on amd64.
+# Checks that the relation field FIELD names every package that follows, or
+# alternatives ("a | b") as written. A library's package may carry Debian 13's
+# t64 suffix, which marks the move to a 64-bit time_t and changes nothing of
+# the library on amd64.
 expect_related() {
-    local name=$1 relations
+    local name=$1 relations pattern
     shift
     relations=$(field "$name")
     echo "$name: $relations"
     for package in "$@"; do
-        [[ ", $relations," =~ [,\ ]$package(t64)?[\ ,] ]] || fail "$name lacks $package"
+        pattern=${package//|/\\|}
+        [[ ", $relations," =~ [,\ ]$pattern(t64)?[\ ,] ]] || fail "$name lacks $package"
     done
 }
 

@@ -2,47 +2,100 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs hardening-check on every ELF file in the package and fails when it finds
-# a protection missing that Debian 12 builds with under hardening=+all. That set
-# has no control-flow protection, so it is not asked for. What the tool can only
-# call "unknown" passes: fortification when the program calls no libc function
-# that has a checked variant, and stack clash protection, which it never calls
-# missing (and which Debian 12's set does not turn on either).
+# a protection missing that this Debian release builds its packages with for
+# the package's architecture (`DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# dpkg-buildflags`; without dpkg-buildflags, Debian 12's set, which the build
+# takes then). The stack protector, fortification, read-only relocations,
+# immediate binding and PIE are in every release's set and always asked for.
+# What the release's flags do not give is not asked for, and neither is what
+# the tool cannot read in this architecture's programs; the check says which.
+# What the tool can only call "unknown" passes: fortification when the program
+# calls no libc function that has a checked variant.
 # Usage: check-hardening.sh DEB_DIR
 set -euo pipefail
 deb_dir=$1
 
 debs=("$deb_dir"/*.deb)
 [[ -f "${debs[0]}" ]] || { echo "FAIL: no .deb in $deb_dir"; exit 1; }
+deb=${debs[0]}
 unpacked="$deb_dir/hardening"
 rm -rf "$unpacked"
-dpkg-deb -x "${debs[0]}" "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+arch=$(dpkg-deb -f "$deb" Architecture)
 
 is_elf() {
     [[ $(head -c 4 "$1" | od -A n -t x1 | tr -d ' \n') == 7f454c46 ]]
 }
 
-# hardening-check from devscripts 2.25 (Debian 13) also looks for AArch64's
-# branch protection, which Debian 12's set does not turn on either (nor could
-# this machine's objdump see it in an arm64 program); older ones know no such
-# check. The help text is read whole first: grep -q would stop reading early,
-# and under pipefail the tool's SIGPIPE would fail the pipe.
+# The release's compiler flags for the package's architecture, on one line.
+release_flags=""
+if command -v dpkg-buildflags >/dev/null; then
+    release_flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$arch \
+        dpkg-buildflags --get CXXFLAGS 2>/dev/null)
+    echo "the release's flags for $arch: $release_flags"
+else
+    echo "no dpkg-buildflags: Debian 12's set is asked for"
+fi
+gives() {
+    [[ " $release_flags " == *" $1"* ]]
+}
+
+# The help text is read whole first: grep -q would stop reading early, and
+# under pipefail the tool's SIGPIPE would fail the pipe. hardening-check from
+# devscripts 2.25 (Debian 13) knows AArch64's branch protection, older ones
+# do not.
 help=$(hardening-check --help 2>&1 || true)
-options=(--nocfprotection)
-[[ "$help" != *--nobranchprotection* ]] || options+=(--nobranchprotection)
+options=()
+leave_out() {
+    local option=$1
+    shift
+    echo "not asked for: $*"
+    [[ -z "$option" ]] || options+=("$option")
+}
+
+# Control-flow protection: read from x86's program notes (IBT, SHSTK).
+if ! gives -fcf-protection; then
+    leave_out --nocfprotection "control-flow protection (-fcf-protection): not in the release's flags for $arch"
+fi
+# Branch protection: read from AArch64's program notes (BTI, PAC).
+if [[ "$help" != *--nobranchprotection* ]]; then
+    gives -mbranch-protection &&
+        leave_out "" "branch protection (-mbranch-protection): this hardening-check does not know it"
+elif ! gives -mbranch-protection; then
+    leave_out --nobranchprotection "branch protection (-mbranch-protection): not in the release's flags for $arch"
+fi
+# Stack clash protection: the tool looks for x86's stack probes and calls
+# everything else "unknown", which it never counts as missing. On x86 the
+# check asks for the probes; the program has frames large enough to need them.
+stack_clash=0
+if ! gives -fstack-clash-protection; then
+    leave_out "" "stack clash protection (-fstack-clash-protection): not in the release's flags for $arch"
+elif [[ $arch == amd64 || $arch == i386 ]]; then
+    stack_clash=1
+else
+    leave_out "" "stack clash protection (-fstack-clash-protection): hardening-check reads its probes in x86 programs only, not in $arch ones"
+fi
 
 checked=0 failures=0
 while IFS= read -r -d '' path; do
     is_elf "$path" || continue
     checked=$((checked + 1))
-    hardening-check "${options[@]}" "$path" || {
+    status=0
+    report=$(hardening-check "${options[@]}" "$path") || status=$?
+    echo "$report"
+    if [[ $stack_clash == 1 && $report != *"Stack clash protection: yes"* ]]; then
+        echo "FAIL: hardening-check finds no stack clash probe in ${path#"$unpacked"}"
+        status=1
+    fi
+    if [[ $status -ne 0 ]]; then
         echo "FAIL: ${path#"$unpacked"} lacks a protection of Debian's hardening set"
         failures=$((failures + 1))
-    }
+    fi
 done < <(find "$unpacked" -type f -print0)
 
-[[ $checked -gt 0 ]] || { echo "FAIL: no ELF file in ${debs[0]}"; exit 1; }
+[[ $checked -gt 0 ]] || { echo "FAIL: no ELF file in $deb"; exit 1; }
 if [[ $failures -gt 0 ]]; then
-    echo "$failures of $checked ELF file(s) in ${debs[0]} are not fully hardened"
+    echo "$failures of $checked ELF file(s) in $deb are not fully hardened"
     exit 1
 fi
-echo "all $checked ELF file(s) in ${debs[0]} carry Debian's hardening set"
+echo "all $checked ELF file(s) in $deb carry the release's hardening set"
