@@ -28,6 +28,9 @@ foreach(target IN ITEMS aerolume aerolume_game aerolume_resources)
         "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
         "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
 endforeach()
+# The build id names the program's debugging symbols in the debug-symbol
+# package (/usr/lib/debug/.build-id/), where gdb looks for them.
+target_link_options(aerolume PRIVATE -Wl,--build-id=sha1)
 
 install(TARGETS aerolume RUNTIME DESTINATION "${AEROLUME_PROGRAM_DIR}" COMPONENT game)
 # A stripped install (the package's, or --strip) also drops the compiler's
@@ -132,6 +135,12 @@ set(AEROLUME_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 configure_file("${AEROLUME_PACKAGING_DIR}/CPackProjectConfig.cmake.in"
     "${AEROLUME_GENERATED_DIR}/CPackProjectConfig.cmake" @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${AEROLUME_GENERATED_DIR}/CPackProjectConfig.cmake")
+# Run by cpack after the package: the debug-symbol package beside it.
+configure_file("${AEROLUME_PACKAGING_DIR}/CPackDbgsym.cmake.in"
+    "${AEROLUME_GENERATED_DIR}/CPackDbgsym.cmake.configured" @ONLY)
+file(GENERATE OUTPUT "${AEROLUME_GENERATED_DIR}/CPackDbgsym.cmake"
+    INPUT "${AEROLUME_GENERATED_DIR}/CPackDbgsym.cmake.configured")
+set(CPACK_POST_BUILD_SCRIPTS "${AEROLUME_GENERATED_DIR}/CPackDbgsym.cmake")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Aerolume developers <aerolume@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -11,6 +11,7 @@
 set -uo pipefail
 deb_dir=$1 prefix=$2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/debs.sh"
 : "${AEROLUME_APP_ID:?}" "${AEROLUME_GAMES_DIR:?}" "${AEROLUME_PROGRAM_DIR:?}" "${AEROLUME_DATA_DIR:?}"
 : "${AEROLUME_SHARE_DIR:?}" "${AEROLUME_MAN_DIR:?}" "${AEROLUME_DOC_DIR:?}"
 : "${AEROLUME_DEB_ARCHITECTURE:?}" "${AEROLUME_PROGRAM_RUNS_HERE:?}"
@@ -44,9 +45,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-debs=("$deb_dir"/*.deb)
-deb=${debs[0]}
-[[ -f "$deb" ]] || { echo "FAIL: no .deb in $deb_dir"; exit 1; }
+find_debs "$deb_dir" || exit 1
+deb=$package_deb
 echo "checking $deb"
 
 field() {

@@ -10,14 +10,15 @@
 # What the release's flags do not give is not asked for, and neither is what
 # the tool cannot read in this architecture's programs; the check says which.
 # What the tool can only call "unknown" passes: fortification when the program
-# calls no libc function that has a checked variant.
+# calls no libc function that has a checked variant, and stack clash
+# protection, which it never calls missing.
 # Usage: check-hardening.sh DEB_DIR
 set -euo pipefail
 deb_dir=$1
+. "$(dirname "$0")/debs.sh"
 
-debs=("$deb_dir"/*.deb)
-[[ -f "${debs[0]}" ]] || { echo "FAIL: no .deb in $deb_dir"; exit 1; }
-deb=${debs[0]}
+find_debs "$deb_dir"
+deb=$package_deb
 unpacked="$deb_dir/hardening"
 rm -rf "$unpacked"
 dpkg-deb -x "$deb" "$unpacked"
@@ -64,33 +65,23 @@ if [[ "$help" != *--nobranchprotection* ]]; then
 elif ! gives -mbranch-protection; then
     leave_out --nobranchprotection "branch protection (-mbranch-protection): not in the release's flags for $arch"
 fi
-# Stack clash protection: the tool looks for x86's stack probes and calls
-# everything else "unknown", which it never counts as missing. On x86 the
-# check asks for the probes; the program has frames large enough to need them.
-stack_clash=0
-if ! gives -fstack-clash-protection; then
-    leave_out "" "stack clash protection (-fstack-clash-protection): not in the release's flags for $arch"
-elif [[ $arch == amd64 || $arch == i386 ]]; then
-    stack_clash=1
-else
-    leave_out "" "stack clash protection (-fstack-clash-protection): hardening-check reads its probes in x86 programs only, not in $arch ones"
+# Stack clash protection: the tool looks for the probes of x86 stack frames
+# larger than a page, and calls everything else "unknown": it cannot tell the
+# protection missing, in a program without such frames, as the game's, or in
+# another architecture's. The debug-symbol check finds the flag in the
+# program's record of how it was compiled.
+if gives -fstack-clash-protection; then
+    leave_out "" "stack clash protection (-fstack-clash-protection): hardening-check cannot tell it missing"
 fi
 
 checked=0 failures=0
 while IFS= read -r -d '' path; do
     is_elf "$path" || continue
     checked=$((checked + 1))
-    status=0
-    report=$(hardening-check "${options[@]}" "$path") || status=$?
-    echo "$report"
-    if [[ $stack_clash == 1 && $report != *"Stack clash protection: yes"* ]]; then
-        echo "FAIL: hardening-check finds no stack clash probe in ${path#"$unpacked"}"
-        status=1
-    fi
-    if [[ $status -ne 0 ]]; then
+    hardening-check "${options[@]}" "$path" || {
         echo "FAIL: ${path#"$unpacked"} lacks a protection of Debian's hardening set"
         failures=$((failures + 1))
-    fi
+    }
 done < <(find "$unpacked" -type f -print0)
 
 [[ $checked -gt 0 ]] || { echo "FAIL: no ELF file in $deb"; exit 1; }
