@@ -53,3 +53,4 @@ find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 dpkg-deb --root-owner-group -Zxz --build "$tree" \
     "$output/${dbgsym}_${version}_${arch}.deb" >/dev/null
 rm -rf "$tree"
+echo "CPack: - package: $output/${dbgsym}_${version}_${arch}.deb made."

@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks of the desktop files, a staged install, the Debian package (its
-# contents, Debian's checker, its hardening, two builds from two copies of the
-# sources giving the same bytes) and a start of the installed game. Staged
+# Checks of the desktop files, a staged install, the Debian package and its
+# debug-symbol package (their contents, gdb reading the symbols, Debian's
+# checker, the hardening, two builds from two copies of the sources giving the
+# same bytes) and a start of the installed game. Staged
 # trees live in the build tree; the install and the package both write the
 # build tree's install manifest, hence the lock.
 set(AEROLUME_INSTALL_TEST_DIR "${PROJECT_BINARY_DIR}/install-test")
@@ -128,6 +129,26 @@ if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LAYOUT_TOOLS_FOUND AND AEROLUME_APPSTRE
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_contents)
 endif()
 
+# gdb reads this machine's programs; a cross build's need gdb-multiarch, and
+# without it the check leaves gdb out.
+if(CMAKE_CROSSCOMPILING)
+    set(AEROLUME_DBGSYM_GDB_PROGRAM gdb-multiarch)
+    find_program(AEROLUME_TOOL_gdb-multiarch gdb-multiarch)
+    set(AEROLUME_DBGSYM_TOOLS_FOUND TRUE)
+else()
+    set(AEROLUME_DBGSYM_GDB_PROGRAM gdb)
+    aerolume_find_test_tools(AEROLUME_DBGSYM_TOOLS_FOUND FOR install_deb_dbgsym PROGRAMS gdb)
+endif()
+if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_DBGSYM_TOOLS_FOUND)
+    add_test(NAME install_deb_dbgsym
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-dbgsym.sh"
+            "${AEROLUME_DEB_DIR}" "${AEROLUME_TEST_PREFIX}" "${AEROLUME_TOOL_${AEROLUME_DBGSYM_GDB_PROGRAM}}")
+    set_tests_properties(install_deb_dbgsym PROPERTIES
+        FIXTURES_REQUIRED aerolume_deb
+        ENVIRONMENT "${AEROLUME_LAYOUT_ENVIRONMENT}")
+    list(APPEND AEROLUME_INSTALL_TESTS install_deb_dbgsym)
+endif()
+
 aerolume_find_test_tools(AEROLUME_LINTIAN_FOUND FOR install_deb_lintian PROGRAMS lintian)
 if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LINTIAN_FOUND)
     add_test(NAME install_deb_lintian
@@ -141,7 +162,8 @@ endif()
 aerolume_find_test_tools(AEROLUME_HARDENING_CHECK_FOUND FOR install_deb_hardening PROGRAMS hardening-check)
 if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_HARDENING_CHECK_FOUND)
     add_test(NAME install_deb_hardening
-        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-hardening.sh" "${AEROLUME_DEB_DIR}")
+        COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-hardening.sh" "${AEROLUME_DEB_DIR}"
+            "${CMAKE_CXX_COMPILER}")
     set_tests_properties(install_deb_hardening PROPERTIES FIXTURES_REQUIRED aerolume_deb)
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_hardening)
 endif()

@@ -6,7 +6,7 @@
 # Usage: build-deb.sh CPACK BUILD_DIR OUTPUT_DIR
 set -euo pipefail
 cpack=$1 build=$2 output=$3
-. "$(dirname "$0")/debs.sh"
+. "$(dirname "$0")/package-common.sh"
 
 # CPack gives the archive members of the package the modes its own files get:
 # the usual umask makes them the same for everyone.

@@ -11,7 +11,7 @@
 set -uo pipefail
 deb_dir=$1 prefix=$2
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/debs.sh"
+. "$here/package-common.sh"
 : "${AEROLUME_APP_ID:?}" "${AEROLUME_GAMES_DIR:?}" "${AEROLUME_PROGRAM_DIR:?}" "${AEROLUME_DATA_DIR:?}"
 : "${AEROLUME_SHARE_DIR:?}" "${AEROLUME_MAN_DIR:?}" "${AEROLUME_DOC_DIR:?}"
 : "${AEROLUME_DEB_ARCHITECTURE:?}" "${AEROLUME_PROGRAM_RUNS_HERE:?}"

@@ -12,10 +12,10 @@
 # What the tool can only call "unknown" passes: fortification when the program
 # calls no libc function that has a checked variant, and stack clash
 # protection, which it never calls missing.
-# Usage: check-hardening.sh DEB_DIR
+# Usage: check-hardening.sh DEB_DIR CXX_COMPILER
 set -euo pipefail
-deb_dir=$1
-. "$(dirname "$0")/debs.sh"
+deb_dir=$1 compiler=$2
+. "$(dirname "$0")/package-common.sh"
 
 find_debs "$deb_dir"
 deb=$package_deb
@@ -28,15 +28,8 @@ is_elf() {
     [[ $(head -c 4 "$1" | od -A n -t x1 | tr -d ' \n') == 7f454c46 ]]
 }
 
-# The release's compiler flags for the package's architecture, on one line.
-release_flags=""
-if command -v dpkg-buildflags >/dev/null; then
-    release_flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$arch \
-        dpkg-buildflags --get CXXFLAGS 2>/dev/null)
-    echo "the release's flags for $arch: $release_flags"
-else
-    echo "no dpkg-buildflags: Debian 12's set is asked for"
-fi
+release_flags=$(release_cxxflags "$arch")
+echo "the release's flags for $arch: $release_flags"
 gives() {
     [[ " $release_flags " == *" $1"* ]]
 }
@@ -54,9 +47,17 @@ leave_out() {
     [[ -z "$option" ]] || options+=("$option")
 }
 
-# Control-flow protection: read from x86's program notes (IBT, SHSTK).
+# Control-flow protection: read from x86's program notes (IBT, SHSTK), which
+# the linker gives a program only when every object it links has them. Where
+# the C library's start file has none (Debian 13's), no program linked with it
+# has them, however it was compiled, and the tool cannot see the protection.
+# The debug-symbol check finds the flag in the program's record of how it was
+# compiled.
+start_file=$("$compiler" -print-file-name=Scrt1.o)
 if ! gives -fcf-protection; then
     leave_out --nocfprotection "control-flow protection (-fcf-protection): not in the release's flags for $arch"
+elif ! readelf -n "$start_file" | grep -q 'x86 feature: IBT, SHSTK'; then
+    leave_out --nocfprotection "control-flow protection (-fcf-protection): hardening-check reads it from the program's IBT/SHSTK note, which the C library's start file $start_file lacks, so that no program linked with it has one"
 fi
 # Branch protection: read from AArch64's program notes (BTI, PAC).
 if [[ "$help" != *--nobranchprotection* ]]; then

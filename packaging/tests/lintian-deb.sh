@@ -8,7 +8,7 @@
 # Usage: lintian-deb.sh DEB_DIR
 set -euo pipefail
 deb_dir=$1
-. "$(dirname "$0")/debs.sh"
+. "$(dirname "$0")/package-common.sh"
 readonly refused_info_tags='binary-has-unneeded-section|hardening-no-[a-z-]+'
 
 command -v lintian >/dev/null || { echo "FAIL: lintian is not installed"; exit 1; }
