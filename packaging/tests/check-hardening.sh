@@ -53,7 +53,7 @@ leave_out() {
 # has them, however it was compiled, and the tool cannot see the protection.
 # The debug-symbol check finds the flag in the program's record of how it was
 # compiled.
-start_file=$("$compiler" -print-file-name=Scrt1.o)
+start_file=$(readlink -f "$("$compiler" -print-file-name=Scrt1.o)")
 if ! gives -fcf-protection; then
     leave_out --nocfprotection "control-flow protection (-fcf-protection): not in the release's flags for $arch"
 elif ! readelf -n "$start_file" | grep -q 'x86 feature: IBT, SHSTK'; then
