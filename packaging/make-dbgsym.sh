@@ -21,6 +21,11 @@ version=$(field Version)
 arch=$(field Architecture)
 build_id=$(LC_ALL=C "$readelf" -n "$program" | awk '$1 == "Build" && $2 == "ID:" { print $3 }')
 [[ ${#build_id} -gt 2 ]] || { echo "make-dbgsym: $program carries no build id" >&2; exit 1; }
+sections=$(LC_ALL=C "$readelf" -S "$program")
+[[ $sections == *" .debug_info "* ]] || {
+    echo "make-dbgsym: $program has no debugging information: packages are built with the default build type (RelWithDebInfo)" >&2
+    exit 1
+}
 
 dbgsym="$package-dbgsym"
 tree="$output/$dbgsym-tree"
