@@ -129,16 +129,14 @@ if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_LAYOUT_TOOLS_FOUND AND AEROLUME_APPSTRE
     list(APPEND AEROLUME_INSTALL_TESTS install_deb_contents)
 endif()
 
-# gdb reads this machine's programs; a cross build's need gdb-multiarch, and
-# without it the check leaves gdb out.
+# gdb reads this machine's programs, gdb-multiarch a cross build's.
 if(CMAKE_CROSSCOMPILING)
     set(AEROLUME_DBGSYM_GDB_PROGRAM gdb-multiarch)
-    find_program(AEROLUME_TOOL_gdb-multiarch gdb-multiarch)
-    set(AEROLUME_DBGSYM_TOOLS_FOUND TRUE)
 else()
     set(AEROLUME_DBGSYM_GDB_PROGRAM gdb)
-    aerolume_find_test_tools(AEROLUME_DBGSYM_TOOLS_FOUND FOR install_deb_dbgsym PROGRAMS gdb)
 endif()
+aerolume_find_test_tools(AEROLUME_DBGSYM_TOOLS_FOUND FOR install_deb_dbgsym
+    PROGRAMS ${AEROLUME_DBGSYM_GDB_PROGRAM})
 if(AEROLUME_DEB_TOOLS_FOUND AND AEROLUME_DBGSYM_TOOLS_FOUND)
     add_test(NAME install_deb_dbgsym
         COMMAND bash "${AEROLUME_INSTALL_TEST_SCRIPTS}/check-dbgsym.sh"

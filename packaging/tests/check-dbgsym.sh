@@ -7,9 +7,8 @@
 # source lines, named relative to the sources, which the program alone does
 # not. Its record of how each part of the program was compiled names every
 # code-generating flag of the release's hardening set, those hardening-check
-# cannot read included. GDB is the debugger for the package's architecture
-# (gdb-multiarch for a cross build's), or empty when there is none: the gdb
-# part is then left out, saying so.
+# cannot read included. GDB is the debugger that reads the package's
+# architecture (gdb-multiarch for a cross build's).
 # Usage: check-dbgsym.sh DEB_DIR PREFIX GDB
 set -uo pipefail
 deb_dir=$1 prefix=$2 gdb=$3
@@ -76,21 +75,17 @@ line_of() {
     shift
     "$gdb" -batch -nx "$@" -ex "info line $function" "$program" 2>&1
 }
-if [[ -z $gdb ]]; then
-    echo "no gdb reads $arch programs here: the gdb part is left out"
-else
-    for ((i = 0; i < ${#probes[@]}; i += 2)); do
-        function=${probes[i]} file=${probes[i + 1]}
-        with=$(line_of "$function" -iex "set debug-file-directory $root/usr/lib/debug")
-        if [[ $with =~ ^Line\ [0-9]+\ of\ \"\./$file\" ]]; then
-            echo "gdb finds $function in ./$file with the debug symbols: ${with%%$'\n'*}"
-        else
-            fail "gdb does not find $function in ./$file with the debug symbols: $with"
-        fi
-        without=$(line_of "$function" -iex "set debug-file-directory $root/nowhere")
-        [[ $without != *"of \"./$file\""* ]] || fail "the program alone gives gdb $function's line: $without"
-    done
-fi
+for ((i = 0; i < ${#probes[@]}; i += 2)); do
+    function=${probes[i]} file=${probes[i + 1]}
+    with=$(line_of "$function" -iex "set debug-file-directory $root/usr/lib/debug")
+    if [[ $with =~ ^Line\ [0-9]+\ of\ \"\./$file\" ]]; then
+        echo "gdb finds $function in ./$file with the debug symbols: ${with%%$'\n'*}"
+    else
+        fail "gdb does not find $function in ./$file with the debug symbols: $with"
+    fi
+    without=$(line_of "$function" -iex "set debug-file-directory $root/nowhere")
+    [[ $without != *"of \"./$file\""* ]] || fail "the program alone gives gdb $function's line: $without"
+done
 
 if [[ $failures -gt 0 ]]; then
     echo "$failures problem(s) in $dbgsym_deb"
