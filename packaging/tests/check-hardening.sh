@@ -53,16 +53,19 @@ leave_out() {
 # has them, however it was compiled, and the tool cannot see the protection.
 # The debug-symbol check finds the flag in the program's record of how it was
 # compiled.
-start_file=$(readlink -f "$("$compiler" -print-file-name=Scrt1.o)")
 if ! gives -fcf-protection; then
     leave_out --nocfprotection "control-flow protection (-fcf-protection): not in the release's flags for $arch"
-elif ! readelf -n "$start_file" | grep -q 'x86 feature: IBT, SHSTK'; then
-    leave_out --nocfprotection "control-flow protection (-fcf-protection): hardening-check reads it from the program's IBT/SHSTK note, which the C library's start file $start_file lacks, so that no program linked with it has one"
+else
+    start_file=$(readlink -f "$("$compiler" -print-file-name=Scrt1.o)")
+    start_notes=$(readelf -n "$start_file")
+    [[ $start_notes == *"x86 feature: IBT, SHSTK"* ]] ||
+        leave_out --nocfprotection "control-flow protection (-fcf-protection): hardening-check reads it from the program's IBT/SHSTK note, which the C library's start file $start_file lacks, so that no program linked with it has one"
 fi
 # Branch protection: read from AArch64's program notes (BTI, PAC).
 if [[ "$help" != *--nobranchprotection* ]]; then
-    gives -mbranch-protection &&
+    if gives -mbranch-protection; then
         leave_out "" "branch protection (-mbranch-protection): this hardening-check does not know it"
+    fi
 elif ! gives -mbranch-protection; then
     leave_out --nobranchprotection "branch protection (-mbranch-protection): not in the release's flags for $arch"
 fi
