@@ -58,12 +58,20 @@ SAME_MUSIC_WINDOW = 0.7
 SAME_MUSIC_MAX_DB = 2.0
 
 
+# How the desktop's mixer is to show the game's streams: all under the game's name and
+# icon, the effects as a program's events, the music under its track's name.
+APPLICATION_NAME = "Aerolume"
+ICON_NAME = "io.github.aerolume.Aerolume"
+EFFECT_ROLE = "event"
+
+
 class Run:
     """One recorded game: where its moments fall in its recording."""
 
-    def __init__(self, recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries):
+    def __init__(self, recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries, streams):
         self.data = recording.data
         self.libraries = libraries
+        self.streams = streams
         self.wav = wav
         self.menu = recording.seconds_at(menu_at)
         self.menu_fire = recording.seconds_at(menu_fire_at)
@@ -101,18 +109,50 @@ class SoundTest(unittest.TestCase):
                 sleep_until(recording.origin + music + FIRE_INTO_MUSIC)
                 fire_at = time.monotonic()
                 game.window.hold_key("space", FIRE_HOLD_SECONDS)
+            streams = [stream for stream in game.session.pulse.sink_inputs()
+                       if stream.get("application.process.id") == str(game.program.pid)]
             sleep_until(start_at + LISTEN_AFTER_START)
             recording.finish(RECORD_SECONDS)
             game.shot("end-of-recording")
             libraries = game.program.loaded_libraries()
         wav = recording.save_wav(cls.artefacts.path(name + ".wav"))
-        return Run(recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries)
+        return Run(recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries, streams)
 
     def _levels(self, run, start, length, what):
         heard = levels(run.data, start, length)
         print("%s: %s from %.2f s for %.2f s: RMS %.1f dB, peak %.1f dB"
               % (os.path.basename(run.wav), what, start, length, heard["rms"], heard["peak"]))
         return heard
+
+    def _streams(self):
+        """The game's streams, taken while the music and the fire sound play: (effects, music)."""
+        streams = self.firing.streams
+        for stream in streams:
+            print("stream %r: application %r, icon %r, role %r" % (
+                stream.get("media.name"), stream.get("application.name"), stream.get("application.icon_name"),
+                stream.get("media.role")))
+        return ([stream for stream in streams if stream.get("media.role") == EFFECT_ROLE],
+                [stream for stream in streams if stream.get("media.role") != EFFECT_ROLE])
+
+    def test_the_mixer_shows_every_stream_under_the_games_name(self):
+        effects, music = self._streams()
+        self.assertEqual(sorted(stream.get("media.name") for stream in effects),
+                         sorted([level_row(LEVEL).fire_sound, "Vanish.wav"]))
+        self.assertEqual(len(music), 1)
+        for stream in effects + music:
+            with self.subTest(stream.get("media.name")):
+                self.assertEqual(stream.get("application.name"), APPLICATION_NAME)
+        for stream in effects:
+            with self.subTest(stream.get("media.name")):
+                self.assertEqual(stream.get("application.icon_name"), ICON_NAME)
+
+    # Phonon's VLC back end names its stream "audio stream" whatever it plays, and gives
+    # it the program's name as its icon: nothing the game hands Phonon reaches either.
+    @unittest.expectedFailure
+    def test_the_music_carries_its_tracks_name_and_the_games_icon(self):
+        _effects, music = self._streams()
+        self.assertEqual([(stream.get("media.name"), stream.get("application.icon_name")) for stream in music],
+                         [(level_row(LEVEL).music, ICON_NAME)])
 
     def test_menu_is_silent(self):
         # No sound before a level starts, not even for Space pressed on the menu.
