@@ -68,8 +68,9 @@ EFFECT_ROLE = "event"
 class Run:
     """One recorded game: where its moments fall in its recording."""
 
-    def __init__(self, recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries, streams):
+    def __init__(self, recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries, streams, output):
         self.data = recording.data
+        self.output = output
         self.libraries = libraries
         self.streams = streams
         self.wav = wav
@@ -116,7 +117,8 @@ class SoundTest(unittest.TestCase):
             game.shot("end-of-recording")
             libraries = game.program.loaded_libraries()
         wav = recording.save_wav(cls.artefacts.path(name + ".wav"))
-        return Run(recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries, streams)
+        return Run(recording, menu_at, menu_fire_at, start_at, fire_at, wav, libraries, streams,
+                   game.program.output())
 
     def _levels(self, run, start, length, what):
         heard = levels(run.data, start, length)
@@ -153,6 +155,12 @@ class SoundTest(unittest.TestCase):
         _effects, music = self._streams()
         self.assertEqual([(stream.get("media.name"), stream.get("application.icon_name")) for stream in music],
                          [(level_row(LEVEL).music, ICON_NAME)])
+
+    def test_a_game_with_a_sound_server_prints_nothing(self):
+        # From its start to its end, music and effects played.
+        for run in (self.listening, self.firing):
+            with self.subTest(run.wav):
+                self.assertEqual(run.output, "")
 
     def test_menu_is_silent(self):
         # No sound before a level starts, not even for Space pressed on the menu.
