@@ -6,7 +6,7 @@
 #
 #   AEROLUME_QT_MAJOR   5 or 6; left empty, Qt 5 where it is found, else Qt 6
 set(AEROLUME_QT_MAJOR "" CACHE STRING "Qt major version to build with: 5 or 6 (empty: Qt 5 if found, else Qt 6)")
-set(AEROLUME_QT_COMPONENTS Widgets Multimedia Test)
+set(AEROLUME_QT_COMPONENTS Widgets Test)
 if(NOT AEROLUME_QT_MAJOR)
     find_package(Qt5 5.15 QUIET COMPONENTS ${AEROLUME_QT_COMPONENTS})
     if(Qt5_FOUND)
@@ -38,7 +38,7 @@ set(AEROLUME_PHONON_TARGET Phonon::phonon4qt${major})
 # Debian's names for what the game needs at run time: the libraries it links
 # (their t64 names on Debian 13 carry a suffix), Phonon's VLC back end, which
 # no library links, and Qt's Wayland plugin.
-set(AEROLUME_DEB_LIBRARIES libqt${major}widgets${major} libqt${major}multimedia${major} libphonon4qt${major}-4)
+set(AEROLUME_DEB_LIBRARIES libqt${major}widgets${major} libphonon4qt${major}-4 libpulse0)
 set(AEROLUME_PHONON_BACKEND_PACKAGE phonon4qt${major}-backend-vlc)
 set(AEROLUME_QT_WAYLAND_PACKAGE ${AEROLUME_QT${major}_WAYLAND_PACKAGE})
 # The folders Debian installs Phonon's back ends to.

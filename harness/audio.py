@@ -96,6 +96,20 @@ class PulseServer:
     def record(self, seconds):
         return Recording(self, seconds).start()
 
+    def sink_inputs(self):
+        """The streams playing into the server now, as the desktop's mixer sees them: one
+        dict of properties each ("application.name" and so on)."""
+        listing = subprocess.run(["pactl", "list", "sink-inputs"], env=self.env, capture_output=True, text=True,
+                                 check=True).stdout
+        streams = []
+        for line in listing.splitlines():
+            if line.startswith("Sink Input #"):
+                streams.append({})
+            elif streams and " = " in line:
+                key, value = line.strip().split(" = ", 1)
+                streams[-1][key] = value.strip('"')
+        return streams
+
 
 class Recording:
     """A fixed length of the sink's monitor, read as it plays."""

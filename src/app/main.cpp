@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Lets Wayland desktops match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));
+    // The name the music player gives the desktop's volume mixer.
+    QCoreApplication::setApplicationName(QStringLiteral("Aerolume"));
     quitOnTerminationRequest(app);
     int result = 0;
     {

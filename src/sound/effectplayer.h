@@ -2,32 +2,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QtGlobal>
-#if QT_VERSION_MAJOR >= 6
-#include <QSoundEffect>
-#else
-#include <QSound>
-#endif
+#include <QObject>
+#include <QString>
+#include <memory>
 
-// The player of one effect: made for one file, it plays the whole sound on
-// each call of play(), and nothing when it has no file or cannot read it.
+// How the game's sounds are named in the desktop's volume mixer: the name and
+// the icon of its desktop entry.
+namespace MixerIdentity {
+constexpr char ApplicationName[] = "Aerolume";
+constexpr char ApplicationId[] = "io.github.aerolume.Aerolume";
+constexpr char IconName[] = "io.github.aerolume.Aerolume";
+}
+
+// The player of one effect: made for one WAV file, it plays the whole sound,
+// at the file's level, on each call of play(); a call while the sound plays
+// cuts it and starts it again at once. It plays nothing when it has no file or
+// cannot read it, and nothing, silently, without a sound server.
 //
-// Qt 5 calls this player QSound. Qt 6 removed QSound; QSoundEffect, which
-// QSound hands its file to in Qt 5, takes its place here, given the file as a
-// local address. It is the same kind of mapping as Qt 4's QSound to Qt 5's.
-#if QT_VERSION_MAJOR >= 6
-class EffectPlayer : public QSoundEffect {
+// It is the same small PulseAudio client on every Qt: each effect is one
+// low-latency stream of the sound server that holds the whole sound once
+// asked to play it. Qt's own effect players differ from release to release
+// (Qt 6's cut the end of a sound, play it quieter or restart it late), and
+// this one needs no multimedia module at all.
+class EffectPlayer : public QObject {
 public:
-    explicit EffectPlayer(const QString &fileName, QObject *parent = nullptr);
+    // name is what the desktop's mixer shows for the sound; the file's own
+    // name when empty.
+    explicit EffectPlayer(const QString &fileName, const QString &name = QString(), QObject *parent = nullptr);
+    ~EffectPlayer() override;
 
     // The file the player was made for; empty for none.
-    QString fileName() const;
-    // As QSound's: no play is under way or asked for.
+    QString fileName() const { return file; }
+    void play();
+    // No play is under way or asked for. Without a sound server a play asked
+    // for stays asked for: the player cannot know that it has ended.
     bool isFinished() const;
+
+    struct Stream;
+
+private:
+    const QString file;
+    const std::unique_ptr<Stream> stream;
 };
-#else
-class EffectPlayer : public QSound {
-public:
-    using QSound::QSound;
-};
-#endif

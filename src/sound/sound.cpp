@@ -23,7 +23,7 @@ EffectPlayer *MainWindow::createEffect(const QString &fileName)
     SoundFiles::EffectCopy *copy = SoundFiles::EffectCopy::take(fileName);
     if (!copy)
         return new EffectPlayer(QString());
-    auto *sound = new EffectPlayer(copy->path());
+    auto *sound = new EffectPlayer(copy->path(), QFileInfo(fileName).fileName());
     sound->setObjectName(fileName);
     // Deleted with the sound, after the player it holds.
     copy->setParent(sound);
