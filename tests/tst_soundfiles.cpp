@@ -8,13 +8,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <phonon/MediaSource>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +25,13 @@ using namespace WavFile;
 
 // Reading a whole effect takes milliseconds; waiting for a FIFO's writer lasts for ever.
 constexpr int CopyReturnSeconds = 5;
+// Copies taken while a WAV file and a FIFO swap names: a check by name and an
+// open after it met the FIFO within the first few.
+constexpr int SwapRaceCopies = 1000;
+// A thousand copies take well under a second; a copy stuck on the FIFO never returns.
+constexpr int SwapRaceSeconds = 10;
+// How often a stuck reader is let through once the test has given up on it.
+constexpr int ReleaseMilliseconds = 10;
 // Smaller than any whole effect: a process held to files of this size can make no copy.
 constexpr rlim_t TinyFileBytes = 16;
 
@@ -44,6 +54,46 @@ void releaseReaders(const QString &fifo)
     if (writer >= 0)
         close(writer);
 }
+
+// Exchanges what two names lead to, atomically and over and over, on a thread of
+// its own, for as long as it lives: a check by the name and an open by the same
+// name may then meet different files.
+class NameSwapper {
+public:
+    NameSwapper(const QString &one, const QString &other)
+        : one(QFile::encodeName(one))
+        , other(QFile::encodeName(other))
+        , thread([this] { swapUntilStopped(); })
+    {
+    }
+    ~NameSwapper() { stop(); }
+    NameSwapper(const NameSwapper &) = delete;
+    NameSwapper &operator=(const NameSwapper &) = delete;
+
+    void stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+    int swaps() const { return swapCount; }
+
+private:
+    void swapUntilStopped()
+    {
+        while (running) {
+            if (renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) != 0)
+                return;
+            ++swapCount;
+        }
+    }
+
+    const QByteArray one;
+    const QByteArray other;
+    std::atomic<bool> running { true };
+    std::atomic<int> swapCount { 0 };
+    std::thread thread;
+};
 
 // Takes an effect's copy on a thread of its own, so that a check that opens a
 // FIFO and waits for it fails the test instead of hanging it.
@@ -151,6 +201,7 @@ private Q_SLOTS:
     void regularFile();
     void effectCopy_data();
     void effectCopy();
+    void effectCopyWhileAFifoTakesTheFilesName();
     void effectCopyCannotBeChanged();
     void originalPlaysWhenNoCopyCanBeMade();
     void effectSizeLimit_data();
@@ -233,6 +284,44 @@ void SoundFilesTest::effectCopy()
     QCOMPARE(contentsOf(path), whole());
     copy.reset();
     QVERIFY(QFileInfo(path).symLinkTarget() != held);
+}
+
+// A FIFO that takes the effect file's place at any moment, between a look at
+// the file and its open included, is refused without a wait; every copy taken
+// holds the whole file.
+void SoundFilesTest::effectCopyWhileAFifoTakesTheFilesName()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(QStringLiteral("Love.wav"));
+    const QString fifo = scratch.filePath(QStringLiteral("Love.fifo"));
+    QVERIFY(writeFile(path, whole()));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    std::atomic<bool> giveUp { false };
+    NameSwapper swapper(path, fifo);
+    auto taking = std::async(std::launch::async, [&path, &giveUp] {
+        int whole = 0;
+        for (int copies = 0; copies < SwapRaceCopies && !giveUp; ++copies) {
+            const std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(path));
+            whole += copy && contentsOf(copy->path()) == WavFile::whole();
+            if (copy && contentsOf(copy->path()) != WavFile::whole())
+                return -1;
+        }
+        return whole;
+    });
+    const bool returned = taking.wait_for(std::chrono::seconds(SwapRaceSeconds)) == std::future_status::ready;
+    giveUp = true;
+    swapper.stop();
+    while (taking.wait_for(std::chrono::milliseconds(ReleaseMilliseconds)) != std::future_status::ready) {
+        releaseReaders(path);
+        releaseReaders(fifo);
+    }
+    QVERIFY2(
+        returned, qPrintable(QStringLiteral("a copy waited for the FIFO's writer, %1 swaps in").arg(swapper.swaps())));
+    const int wholeCopies = taking.get();
+    QVERIFY2(wholeCopies >= 0, "a copy held something other than the whole file");
+    QVERIFY2(swapper.swaps() > 0, "the names were never exchanged");
+    qInfo("%d of %d copies taken, %d swaps", wholeCopies, SwapRaceCopies, swapper.swaps());
 }
 
 // Whoever reaches the copy by its path, the game itself included, can neither
