@@ -3,7 +3,6 @@
 #include "soundfiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,8 +15,9 @@ constexpr int RiffHeaderBytes = 12;
 constexpr int ChunkHeaderBytes = 8;
 constexpr quint32 FormatChunkMinimumBytes = 16;
 // The kernel shows a file in memory by its name, in /proc/PID/fd/, for
-// whoever looks; it takes at most this many bytes of it.
-constexpr int MemoryFileNameBytes = 249;
+// whoever looks, and refuses a long one: every copy has this short name, which
+// says what it is and nothing of where its effect came from.
+constexpr char CopyName[] = "aerolume-effect";
 // Nothing, not even the game, can change the copy once these are set.
 constexpr unsigned int CopySeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
 
@@ -80,10 +80,9 @@ QString pathOf(int descriptor) { return QStringLiteral("/proc/self/fd/%1").arg(d
 
 // A sealed file in memory that holds these bytes and that the player can reach
 // by its path (a system without /proc offers none); -1 when there is none.
-int sealedMemoryFile(const QString &fileName, const QByteArray &bytes)
+int sealedMemoryFile(const QByteArray &bytes)
 {
-    const QByteArray name = QFile::encodeName(QFileInfo(fileName).fileName()).left(MemoryFileNameBytes);
-    const int descriptor = memfd_create(name.constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int descriptor = memfd_create(CopyName, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (descriptor < 0)
         return -1;
     if (writeWhole(descriptor, bytes) && fcntl(descriptor, F_ADD_SEALS, CopySeals) == 0
@@ -156,7 +155,7 @@ SoundFiles::EffectCopy *SoundFiles::EffectCopy::take(const QString &fileName)
     const QByteArray bytes = readEffect(fileName);
     if (!isCompleteWav(bytes))
         return nullptr;
-    const int descriptor = sealedMemoryFile(fileName, bytes);
+    const int descriptor = sealedMemoryFile(bytes);
     return new EffectCopy(descriptor, descriptor >= 0 ? pathOf(descriptor) : fileName);
 }
 
