@@ -9,7 +9,9 @@
 # that makes AddressSanitizer or UndefinedBehaviorSanitizer report, that the
 # check judges otherwise than the target's own statement of the rules, whose
 # copy differs from it, or that takes too long, lands in FOLDER/findings and
-# fails the run. INPUTS defaults to a million.
+# fails the run. INPUTS defaults to a million, a minute and a half on one core:
+# a deleted size check of the data chunk and a walk offset held in 16 bits were
+# both found among the seeds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 folder=${1:?usage: fuzz-wavcheck.sh FOLDER [INPUTS]}
