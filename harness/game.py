@@ -188,23 +188,24 @@ class Game:
         self.assert_clean_exit()
         return seconds
 
-    def assert_clean_exit(self):
-        """AssertionError unless the game has ended with status 0 and no sanitizer report;
-        a report (which also sets the status) is named first. When LeakSanitizer's own
-        check at exit broke down and nothing was reported, that is said, not failed: the
+    def assert_clean_exit(self, status=0):
+        """AssertionError unless the game has ended with `status` (0, or for a game that a
+        termination request ended, after its teardown, the negative signal) and no sanitizer
+        report; a report (which also sets the status) is named first. When LeakSanitizer's
+        own check at exit broke down and nothing was reported, that is said, not failed: the
         game showed no fault, and its leaks went unchecked this once."""
         report = self.program.sanitizer_report()
         if report is not None:
             raise AssertionError("a sanitizer reported a fault as the game ran or ended (status %d): %s\n"
                                  "the end of what it said:\n%s"
                                  % (self.program.returncode, report, self._last_output()))
-        if self.program.returncode != 0 and self.program.leak_check_broke():
+        if self.program.returncode != status and self.program.leak_check_broke():
             print("%s: LeakSanitizer's check at exit broke down (status %d), so this game's leaks went "
                   "unchecked" % (self.name, self.program.returncode), file=sys.stderr)
             return
-        if self.program.returncode != 0:
-            raise AssertionError("the game ended with status %d; it said:\n%s"
-                                 % (self.program.returncode, self._last_output()))
+        if self.program.returncode != status:
+            raise AssertionError("the game ended with status %d, not %d; it said:\n%s"
+                                 % (self.program.returncode, status, self._last_output()))
 
 
 class GameSession:

@@ -8,13 +8,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <phonon/MediaSource>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +28,13 @@ using namespace WavFile;
 
 // Reading a whole effect takes milliseconds; waiting for a FIFO's writer lasts for ever.
 constexpr int CopyReturnSeconds = 5;
+// Copies taken while a WAV file and a FIFO swap names: a check by name and an
+// open after it met the FIFO within the first few.
+constexpr int SwapRaceCopies = 1000;
+// A thousand copies take well under a second; a copy stuck on the FIFO never returns.
+constexpr int SwapRaceSeconds = 10;
+// How often a stuck reader is let through once the test has given up on it.
+constexpr int ReleaseMilliseconds = 10;
 // Smaller than any whole effect: a process held to files of this size can make no copy.
 constexpr rlim_t TinyFileBytes = 16;
 
@@ -44,6 +57,46 @@ void releaseReaders(const QString &fifo)
     if (writer >= 0)
         close(writer);
 }
+
+// Exchanges what two names lead to, atomically and over and over, on a thread of
+// its own, for as long as it lives: a check by the name and an open by the same
+// name may then meet different files.
+class NameSwapper {
+public:
+    NameSwapper(const QString &one, const QString &other)
+        : one(QFile::encodeName(one))
+        , other(QFile::encodeName(other))
+        , thread([this] { swapUntilStopped(); })
+    {
+    }
+    ~NameSwapper() { stop(); }
+    NameSwapper(const NameSwapper &) = delete;
+    NameSwapper &operator=(const NameSwapper &) = delete;
+
+    void stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+    int swaps() const { return swapCount; }
+
+private:
+    void swapUntilStopped()
+    {
+        while (running) {
+            if (renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) != 0)
+                return;
+            ++swapCount;
+        }
+    }
+
+    const QByteArray one;
+    const QByteArray other;
+    std::atomic<bool> running { true };
+    std::atomic<int> swapCount { 0 };
+    std::thread thread;
+};
 
 // Takes an effect's copy on a thread of its own, so that a check that opens a
 // FIFO and waits for it fails the test instead of hanging it.
@@ -89,6 +142,24 @@ private:
     rlimit previous = {};
     void (*previousHandler)(int) = SIG_DFL;
 };
+
+// How an effect's copy came out where /proc shows nothing, told by a child's exit status.
+enum WithoutProc { CopyInMemory = 1, OriginalPlayed, NoCopy, NoPrivateMounts };
+
+// In a child of its own, hides /proc under an empty folder, as a bare chroot
+// has it, and takes the effect's copy there.
+int copyWithoutProc(const QString &original)
+{
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return NoPrivateMounts;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+        return NoPrivateMounts;
+    const std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(original));
+    if (!copy)
+        return NoCopy;
+    return copy->isPrivate() ? CopyInMemory : copy->path() == original ? OriginalPlayed : NoCopy;
+}
 
 // The kinds of file that can stand where a sound file is expected.
 enum class Kind { Whole, Missing, Folder, Fifo, LinkToWhole, DanglingLink, LinkToDevZero };
@@ -151,7 +222,15 @@ private Q_SLOTS:
     void regularFile();
     void effectCopy_data();
     void effectCopy();
+    void effectCopyOfEachShape_data();
+    void effectCopyOfEachShape();
+    void effectCopyWhileAnotherFileTakesItsName_data();
+    void effectCopyWhileAnotherFileTakesItsName();
+    void effectCopyOfALongName_data();
+    void effectCopyOfALongName();
+    void effectReadNoFurtherThanItsSize();
     void effectCopyCannotBeChanged();
+    void originalPlaysWithoutProc();
     void originalPlaysWhenNoCopyCanBeMade();
     void effectSizeLimit_data();
     void effectSizeLimit();
@@ -177,6 +256,7 @@ void SoundFilesTest::wavCheck_data()
     QTest::newRow("odd data, pad byte missing at the end")
         << riff(format() + data(Samples + '\x10', Pad::Missing)) << true;
     QTest::newRow("odd data with its pad byte") << riff(format() + data(Samples + '\x10')) << true;
+    QTest::newRow("empty data that ends the file") << riff(format() + data(QByteArray())) << true;
     QTest::newRow("data cut short") << whole().chopped(1) << false;
     QTest::newRow("chunk before the data runs past the end")
         << riff(format() + QByteArray("LIST") + littleEndian(1000) + data()) << false;
@@ -229,10 +309,109 @@ void SoundFilesTest::effectCopy()
     const QString path = copy->path();
     QVERIFY2(path.startsWith(QLatin1String("/proc/self/fd/")), qPrintable(path));
     const QString held = QFileInfo(path).symLinkTarget();
-    QVERIFY2(held.contains(QLatin1String("memfd:Love.wav")), qPrintable(held));
+    QVERIFY2(held.contains(QLatin1String("memfd:aerolume-effect")), qPrintable(held));
     QCOMPARE(contentsOf(path), whole());
     copy.reset();
     QVERIFY(QFileInfo(path).symLinkTarget() != held);
+}
+
+void SoundFilesTest::effectCopyOfEachShape_data() { wavCheck_data(); }
+
+// Read from a file, each shape the check knows gives a copy exactly when it
+// is complete, and the copy holds the file's bytes.
+void SoundFilesTest::effectCopyOfEachShape()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, complete);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(QStringLiteral("Love.wav"));
+    QVERIFY(writeFile(path, bytes));
+    const std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(path));
+    QCOMPARE(bool(copy), complete);
+    if (copy)
+        QCOMPARE(contentsOf(copy->path()), bytes);
+}
+
+void SoundFilesTest::effectCopyWhileAnotherFileTakesItsName_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("a FIFO") << true;
+    QTest::newRow("the file cut short") << false;
+}
+
+// Another file that takes the effect file's place at any moment, between a
+// look at the file and its open, or between the check of its bytes and the
+// copy, is refused without a wait; every copy taken holds the whole file.
+void SoundFilesTest::effectCopyWhileAnotherFileTakesItsName()
+{
+    QFETCH(bool, fifo);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(QStringLiteral("Love.wav"));
+    const QString other = scratch.filePath(QStringLiteral("Love.other"));
+    QVERIFY(writeFile(path, whole()));
+    QVERIFY(fifo ? mkfifo(QFile::encodeName(other).constData(), 0600) == 0 : writeFile(other, whole().chopped(1)));
+    std::atomic<bool> giveUp { false };
+    NameSwapper swapper(path, other);
+    auto taking = std::async(std::launch::async, [&path, &giveUp] {
+        int wholeCopies = 0;
+        for (int copies = 0; copies < SwapRaceCopies && !giveUp; ++copies) {
+            const std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(path));
+            if (copy && contentsOf(copy->path()) != whole())
+                return -1;
+            wholeCopies += bool(copy);
+        }
+        return wholeCopies;
+    });
+    const bool returned = taking.wait_for(std::chrono::seconds(SwapRaceSeconds)) == std::future_status::ready;
+    giveUp = true;
+    swapper.stop();
+    while (taking.wait_for(std::chrono::milliseconds(ReleaseMilliseconds)) != std::future_status::ready) {
+        releaseReaders(path);
+        releaseReaders(other);
+    }
+    QVERIFY2(
+        returned, qPrintable(QStringLiteral("a copy waited for the FIFO's writer, %1 swaps in").arg(swapper.swaps())));
+    const int wholeCopies = taking.get();
+    QVERIFY2(wholeCopies >= 0, "a copy held other bytes than those checked");
+    QVERIFY2(swapper.swaps() > 0, "the names were never exchanged");
+    qInfo("%d of %d copies taken, %d swaps", wholeCopies, SwapRaceCopies, swapper.swaps());
+}
+
+void SoundFilesTest::effectCopyOfALongName_data()
+{
+    QTest::addColumn<int>("nameBytes");
+    QTest::newRow("249 bytes") << 249;
+    QTest::newRow("250 bytes") << 250;
+    QTest::newRow("255 bytes, the longest a name can be") << 255;
+}
+
+// However long the effect file's name, its copy is made.
+void SoundFilesTest::effectCopyOfALongName()
+{
+    QFETCH(int, nameBytes);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString suffix = QStringLiteral(".wav");
+    const QString path = scratch.filePath(QString(nameBytes - suffix.size(), QLatin1Char('L')) + suffix);
+    QVERIFY(writeFile(path, whole()));
+    const std::unique_ptr<SoundFiles::EffectCopy> copy(SoundFiles::EffectCopy::take(path));
+    QVERIFY(copy);
+    QVERIFY(copy->isPrivate());
+    QCOMPARE(contentsOf(copy->path()), whole());
+}
+
+// A file read on past the size it had when it was opened could hold anything
+// and be of any length. The files of /proc show the case every time: each is
+// a regular file of size 0 that reads on.
+void SoundFilesTest::effectReadNoFurtherThanItsSize()
+{
+    const QString growing = QStringLiteral("/proc/self/status");
+    QVERIFY(SoundFiles::isRegularFile(growing));
+    QCOMPARE(QFileInfo(growing).size(), qint64(0));
+    QVERIFY(!contentsOf(growing).isEmpty());
+    QCOMPARE(SoundFiles::readEffect(growing), QByteArray());
 }
 
 // Whoever reaches the copy by its path, the game itself included, can neither
@@ -277,6 +456,25 @@ void SoundFilesTest::originalPlaysWhenNoCopyCanBeMade()
     QVERIFY(!copy->isPrivate());
     QCOMPARE(copy->path(), original);
     QVERIFY(!brokenCopy);
+}
+
+// Without /proc the player could not reach the copy by its path: the checked
+// original plays instead.
+void SoundFilesTest::originalPlaysWithoutProc()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString original = scratch.filePath(QStringLiteral("Love.wav"));
+    QVERIFY(writeFile(original, whole()));
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(copyWithoutProc(original));
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
+    if (WEXITSTATUS(status) == NoPrivateMounts)
+        QSKIP("This system lets the test hide /proc in no mount namespace of its own.");
+    QCOMPARE(WEXITSTATUS(status), int(OriginalPlayed));
 }
 
 void SoundFilesTest::effectSizeLimit_data()

@@ -17,7 +17,7 @@ constexpr int NotEnded = 99;
 constexpr int LoopGuardMilliseconds = 10000;
 // Long enough for a request that is heard to end the loop first.
 constexpr int UnheardMilliseconds = 300;
-// A child that outlives its requests says so with this status.
+// A child that no request ended exits with this status.
 constexpr int ChildSurvived = 3;
 
 void setDisposition(int signalNumber, void (*handler)(int)) { std::signal(signalNumber, handler); }
@@ -26,6 +26,12 @@ bool isIgnored(int signalNumber)
 {
     struct sigaction current = {};
     return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+bool hasDefaultAction(int signalNumber)
+{
+    struct sigaction current = {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
 }
 
 // Runs the application's event loop until something quits it, or gives up.
@@ -38,21 +44,41 @@ int runLoop(int guardMilliseconds = LoopGuardMilliseconds)
     return QCoreApplication::exec();
 }
 
-// In a child of its own, installs the handling, raises the signals one after
-// the other and reports how it ended.
-int statusOfChildRaising(const QVector<int> &signalNumbers)
+struct ChildEnd {
+    int status = -1;
+    bool tornDown = false;
+};
+
+// In a child of its own, runs as the game's main does, with `ignored` ignored
+// from the start (0 for none): the run raises the signals one after the other
+// and returns, the child says that it tears down, and then ends as requested.
+ChildEnd endOfChildRaising(const QVector<int> &signalNumbers, int ignored)
 {
+    int teardown[2];
+    if (pipe(teardown) != 0)
+        return {};
     const pid_t child = fork();
     if (child == 0) {
-        quitOnTerminationRequest(*QCoreApplication::instance());
-        for (const int signalNumber : signalNumbers)
-            raise(signalNumber);
-        _exit(ChildSurvived);
+        close(teardown[0]);
+        if (ignored)
+            setDisposition(ignored, SIG_IGN);
+        const int result = runHearingTerminationRequests(*QCoreApplication::instance(), [&signalNumbers] {
+            for (const int signalNumber : signalNumbers)
+                raise(signalNumber);
+            return ChildSurvived;
+        });
+        const char tornDown = 1;
+        [[maybe_unused]] const ssize_t written = write(teardown[1], &tornDown, 1);
+        _exit(endAsRequested(result));
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    return status;
+    close(teardown[1]);
+    ChildEnd end;
+    char tornDown = 0;
+    end.tornDown = child > 0 && read(teardown[0], &tornDown, 1) == 1;
+    close(teardown[0]);
+    if (child < 0 || waitpid(child, &end.status, 0) != child)
+        end.status = -1;
+    return end;
 }
 }
 
@@ -66,8 +92,10 @@ private Q_SLOTS:
     void aRequestBeforeTheLoopEndsItOnceItRuns();
     void anIgnoredSignalStaysIgnored_data();
     void anIgnoredSignalStaysIgnored();
-    void aSecondRequestEndsTheProgramAtOnce_data();
-    void aSecondRequestEndsTheProgramAtOnce();
+    void theGamesRunHearsRequests();
+    void withoutARequestTheExitCodeStands();
+    void theProgramEndsByItsRequest_data();
+    void theProgramEndsByItsRequest();
 };
 
 // Each test installs the handling afresh on signals at their defaults.
@@ -93,6 +121,7 @@ void TerminationTest::aRequestEndsTheEventLoop()
     quitOnTerminationRequest(*QCoreApplication::instance());
     QTimer::singleShot(0, [signalNumber] { raise(signalNumber); });
     QCOMPARE(runLoop(), 0);
+    QCOMPARE(terminationRequest(), signalNumber);
 }
 
 // A request while the window is still being made waits for the loop and
@@ -128,31 +157,76 @@ void TerminationTest::anIgnoredSignalStaysIgnored()
     QCOMPARE(runLoop(), 0);
 }
 
-void TerminationTest::aSecondRequestEndsTheProgramAtOnce_data()
+// The run that the game's main makes has the handling in place while the
+// window is made and its loop runs.
+void TerminationTest::theGamesRunHearsRequests()
 {
-    QTest::addColumn<QVector<int>>("raised");
-    QTest::addColumn<int>("killedBy");
-    QTest::newRow("one request leaves the program to end itself") << QVector<int> { SIGTERM } << 0;
-    QTest::newRow("SIGTERM twice") << QVector<int> { SIGTERM, SIGTERM } << SIGTERM;
-    QTest::newRow("SIGINT twice") << QVector<int> { SIGINT, SIGINT } << SIGINT;
-    QTest::newRow("SIGTERM, then SIGHUP") << QVector<int> { SIGTERM, SIGHUP } << SIGHUP;
-    QTest::newRow("SIGHUP, then SIGINT") << QVector<int> { SIGHUP, SIGINT } << SIGINT;
+    bool heard = false;
+    const int result = runHearingTerminationRequests(*QCoreApplication::instance(), [&heard] {
+        // Without the handling, the signal would end the test itself.
+        heard = !hasDefaultAction(SIGTERM);
+        if (heard)
+            QTimer::singleShot(0, [] { raise(SIGTERM); });
+        return runLoop(UnheardMilliseconds);
+    });
+    QVERIFY2(heard, "the run left SIGTERM at its default action");
+    QCOMPARE(result, 0);
+    QCOMPARE(terminationRequest(), SIGTERM);
 }
 
-// While the game tears down after a request, the next one of any of the
-// signals ends it by that signal, without waiting for the teardown.
-void TerminationTest::aSecondRequestEndsTheProgramAtOnce()
+// A game whose window was closed ends with the loop's result, 0.
+void TerminationTest::withoutARequestTheExitCodeStands()
+{
+    const int result = runHearingTerminationRequests(*QCoreApplication::instance(), [] {
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        return runLoop();
+    });
+    QCOMPARE(result, 0);
+    QCOMPARE(terminationRequest(), 0);
+    QCOMPARE(endAsRequested(result), 0);
+    QCOMPARE(endAsRequested(ChildSurvived), ChildSurvived);
+}
+
+void TerminationTest::theProgramEndsByItsRequest_data()
+{
+    QTest::addColumn<QVector<int>>("raised");
+    QTest::addColumn<int>("ignored");
+    QTest::addColumn<int>("killedBy");
+    QTest::addColumn<bool>("tornDown");
+    QTest::newRow("no request") << QVector<int> {} << 0 << 0 << true;
+    QTest::newRow("SIGTERM") << QVector<int> { SIGTERM } << 0 << SIGTERM << true;
+    QTest::newRow("SIGINT") << QVector<int> { SIGINT } << 0 << SIGINT << true;
+    QTest::newRow("SIGHUP") << QVector<int> { SIGHUP } << 0 << SIGHUP << true;
+    QTest::newRow("SIGTERM twice") << QVector<int> { SIGTERM, SIGTERM } << 0 << SIGTERM << false;
+    QTest::newRow("SIGINT twice") << QVector<int> { SIGINT, SIGINT } << 0 << SIGINT << false;
+    QTest::newRow("SIGTERM, then SIGHUP") << QVector<int> { SIGTERM, SIGHUP } << 0 << SIGHUP << false;
+    QTest::newRow("SIGHUP, then SIGINT") << QVector<int> { SIGHUP, SIGINT } << 0 << SIGINT << false;
+    QTest::newRow("SIGTERM, then SIGHUP, under nohup")
+        << QVector<int> { SIGTERM, SIGHUP } << int(SIGHUP) << SIGTERM << true;
+    QTest::newRow("SIGINT ignored as for a background job, then SIGTERM")
+        << QVector<int> { SIGINT, SIGTERM, SIGINT } << int(SIGINT) << SIGTERM << true;
+}
+
+// A request lets the game tear down and then ends it by the request's own
+// signal, so that its parent sees why it ended; the next one of any of the
+// signals it handles ends it at once, without the teardown. A signal ignored
+// from the start stays ignored after a request, too.
+void TerminationTest::theProgramEndsByItsRequest()
 {
     QFETCH(QVector<int>, raised);
+    QFETCH(int, ignored);
     QFETCH(int, killedBy);
-    const int status = statusOfChildRaising(raised);
+    QFETCH(bool, tornDown);
+    const ChildEnd end = endOfChildRaising(raised, ignored);
+    const QByteArray status = QByteArray::number(end.status);
     if (killedBy == 0) {
-        QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
-        QCOMPARE(WEXITSTATUS(status), ChildSurvived);
+        QVERIFY2(WIFEXITED(end.status), status.constData());
+        QCOMPARE(WEXITSTATUS(end.status), ChildSurvived);
     } else {
-        QVERIFY2(WIFSIGNALED(status), qPrintable(QString::number(status)));
-        QCOMPARE(WTERMSIG(status), killedBy);
+        QVERIFY2(WIFSIGNALED(end.status), status.constData());
+        QCOMPARE(WTERMSIG(end.status), killedBy);
     }
+    QCOMPARE(end.tornDown, tornDown);
 }
 
 QTEST_GUILESS_MAIN(TerminationTest)

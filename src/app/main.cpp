@@ -9,17 +9,18 @@
 int main(int argc, char *argv[])
 {
     scaleForHighDensityScreens();
-    QApplication app(argc, argv);
-    // Lets Wayland desktops match the window to its desktop entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));
-    // The name the music player gives the desktop's volume mixer.
-    QCoreApplication::setApplicationName(QStringLiteral("Aerolume"));
-    quitOnTerminationRequest(app);
     int result = 0;
     {
-        MainWindow window;
-        window.show();
-        result = app.exec();
+        QApplication app(argc, argv);
+        // Lets Wayland desktops match the window to its desktop entry and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));
+        // The name the music player gives the desktop's volume mixer.
+        QCoreApplication::setApplicationName(QStringLiteral("Aerolume"));
+        result = runHearingTerminationRequests(app, [] {
+            MainWindow window;
+            window.show();
+            return QApplication::exec();
+        });
     }
-    return result;
+    return endAsRequested(result);
 }

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,13 +18,17 @@ constexpr int SignalCount = int(sizeof(TerminationSignals) / sizeof(TerminationS
 int requestSockets[2] = { -1, -1 };
 // Which of the signals the game handles; those ignored at its start it leaves alone.
 bool handled[SignalCount] = {};
+// The signal of the first request; a second one ends the program before it is read.
+volatile std::sig_atomic_t firstRequest = 0;
 
 // A signal handler may do next to nothing safely: it hands the event loop one
 // byte and puts the default action back, so that a second request, of any of
 // the signals, ends the program at once.
-void noteTerminationRequest(int)
+void noteTerminationRequest(int signalNumber)
 {
     const int savedErrno = errno;
+    if (firstRequest == 0)
+        firstRequest = signalNumber;
     for (int i = 0; i < SignalCount; ++i) {
         if (handled[i])
             std::signal(TerminationSignals[i], SIG_DFL);
@@ -55,6 +60,7 @@ void quitOnRequest(QCoreApplication &application)
 void quitOnTerminationRequest(QCoreApplication &application)
 {
     // Without the pair the signals keep their default action and end the game at once.
+    firstRequest = 0;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, requestSockets) != 0)
         return;
     quitOnRequest(application);
@@ -63,4 +69,29 @@ void quitOnTerminationRequest(QCoreApplication &application)
         if (handled[i])
             std::signal(TerminationSignals[i], noteTerminationRequest);
     }
+}
+
+int terminationRequest() { return firstRequest; }
+
+int runHearingTerminationRequests(QCoreApplication &application, const std::function<int()> &play)
+{
+    quitOnTerminationRequest(application);
+    return play();
+}
+
+int endAsRequested(int exitCode)
+{
+    const int signalNumber = firstRequest;
+    if (signalNumber == 0)
+        return exitCode;
+    // Whatever is still buffered would be lost with the process.
+    std::fflush(nullptr);
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t requested;
+    sigemptyset(&requested);
+    sigaddset(&requested, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &requested, nullptr);
+    raise(signalNumber);
+    // Not reached: the default action of each of the signals ends the process.
+    return exitCode;
 }

@@ -3,11 +3,11 @@
 #include "soundfiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,10 +15,53 @@ constexpr int RiffHeaderBytes = 12;
 constexpr int ChunkHeaderBytes = 8;
 constexpr quint32 FormatChunkMinimumBytes = 16;
 // The kernel shows a file in memory by its name, in /proc/PID/fd/, for
-// whoever looks; it takes at most this many bytes of it.
-constexpr int MemoryFileNameBytes = 249;
+// whoever looks, and refuses a long one: every copy has this short name, which
+// says what it is and nothing of where its effect came from.
+constexpr char CopyName[] = "aerolume-effect";
 // Nothing, not even the game, can change the copy once these are set.
 constexpr unsigned int CopySeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
+
+// A file opened as what it is at the moment of the open, never as what its name
+// led to a moment before.
+struct OpenedFile {
+    int descriptor = -1;
+    qint64 size = 0;
+};
+
+// The regular file at this path, opened with these flags; no descriptor for
+// anything else. The open itself never waits: that of a FIFO does not wait for
+// a writer, nor that of a device for its line.
+OpenedFile openRegularFile(const QString &fileName, int flags)
+{
+    OpenedFile opened;
+    opened.descriptor = ::open(QFile::encodeName(fileName).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened.descriptor < 0)
+        return opened;
+    struct stat status = {};
+    if (fstat(opened.descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        opened.size = status.st_size;
+        return opened;
+    }
+    close(opened.descriptor);
+    return OpenedFile();
+}
+
+// Up to `size` bytes from the descriptor, fewer if the file ends before.
+QByteArray readUpTo(int descriptor, qint64 size)
+{
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    qint64 at = 0;
+    while (at < size) {
+        const ssize_t got = ::read(descriptor, bytes.data() + at, size_t(size - at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        at += got;
+    }
+    bytes.truncate(int(at));
+    return bytes;
+}
 
 bool writeWhole(int descriptor, const QByteArray &bytes)
 {
@@ -37,10 +80,9 @@ QString pathOf(int descriptor) { return QStringLiteral("/proc/self/fd/%1").arg(d
 
 // A sealed file in memory that holds these bytes and that the player can reach
 // by its path (a system without /proc offers none); -1 when there is none.
-int sealedMemoryFile(const QString &fileName, const QByteArray &bytes)
+int sealedMemoryFile(const QByteArray &bytes)
 {
-    const QByteArray name = QFile::encodeName(QFileInfo(fileName).fileName()).left(MemoryFileNameBytes);
-    const int descriptor = memfd_create(name.constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int descriptor = memfd_create(CopyName, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (descriptor < 0)
         return -1;
     if (writeWhole(descriptor, bytes) && fcntl(descriptor, F_ADD_SEALS, CopySeals) == 0
@@ -51,18 +93,28 @@ int sealedMemoryFile(const QString &fileName, const QByteArray &bytes)
 }
 }
 
-bool SoundFiles::isRegularFile(const QString &fileName) { return QFileInfo(fileName).isFile(); }
+// Opened only to be looked at (O_PATH), so that a file without read permission
+// is still the regular file that it is.
+bool SoundFiles::isRegularFile(const QString &fileName)
+{
+    const OpenedFile opened = openRegularFile(fileName, O_PATH);
+    if (opened.descriptor < 0)
+        return false;
+    close(opened.descriptor);
+    return true;
+}
 
+// Checked and read through one descriptor: a FIFO swapped in for the file
+// after the check cannot make the game wait for a writer.
 QByteArray SoundFiles::readEffect(const QString &fileName)
 {
-    if (!isRegularFile(fileName))
-        return QByteArray();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const OpenedFile opened = openRegularFile(fileName, O_RDONLY);
+    if (opened.descriptor < 0)
         return QByteArray();
     // Read no further than the size seen here, however the file grows meanwhile.
-    const qint64 size = file.size();
-    return size > LargestEffectBytes ? QByteArray() : file.read(size);
+    const QByteArray bytes = opened.size > LargestEffectBytes ? QByteArray() : readUpTo(opened.descriptor, opened.size);
+    close(opened.descriptor);
+    return bytes;
 }
 
 // Walks the chunks up to the data as Qt's reader does; the data must be whole
@@ -103,7 +155,7 @@ SoundFiles::EffectCopy *SoundFiles::EffectCopy::take(const QString &fileName)
     const QByteArray bytes = readEffect(fileName);
     if (!isCompleteWav(bytes))
         return nullptr;
-    const int descriptor = sealedMemoryFile(fileName, bytes);
+    const int descriptor = sealedMemoryFile(bytes);
     return new EffectCopy(descriptor, descriptor >= 0 ? pathOf(descriptor) : fileName);
 }
 

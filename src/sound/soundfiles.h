@@ -21,11 +21,11 @@ constexpr qint64 LargestEffectBytes = 16 * 1024 * 1024;
 
 // Only a regular file can be read to its end: a FIFO or a device may block the
 // reader or never end, and a folder is no sound at all. A link counts as what
-// it leads to.
+// it leads to. Whatever the name leads to, the look never waits.
 bool isRegularFile(const QString &fileName);
 
-// The whole of a regular file of at most LargestEffectBytes, read in one go;
-// nothing for anything else.
+// The whole of a regular file of at most LargestEffectBytes, read in one go
+// from the file that was checked; nothing for anything else, and never a wait.
 QByteArray readEffect(const QString &fileName);
 
 // Whether these bytes hold a format and then the whole of the sound data, found

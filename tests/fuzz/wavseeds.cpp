@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz target's seeds into a folder: wavseeds FOLDER. One of each
 // shape the chunk walk meets, whole and damaged, built by the tests' own WAV
-// builder.
+// builder; the game's own effects join them (fuzz-wavcheck.sh).
 #include "wavfiles.h"
 
 #include <QDir>
@@ -13,6 +13,8 @@
 using namespace WavFile;
 
 namespace {
+constexpr int LongBodyBytes = 70000;
+
 struct Seed {
     const char *name;
     QByteArray bytes;
@@ -42,6 +44,11 @@ int main(int argc, char **argv)
         { "data-before-format.wav", riff(data() + format()) },
         { "cut-short.wav", whole().chopped(1) },
         { "format-only.wav", riff(format()) },
+        { "empty-data.wav", riff(format() + data(QByteArray())) },
+        // Longer than any of the game's effects, and past 64 KiB: its data, or
+        // a chunk the walk steps over, as some tools pad a file before its data.
+        { "long-data.wav", riff(format() + data(QByteArray(LongBodyBytes, '\x10'))) },
+        { "long-chunk-before-data.wav", riff(format() + chunk("JUNK", QByteArray(LongBodyBytes, '\0')) + data()) },
     };
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral(".")))

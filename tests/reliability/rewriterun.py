@@ -13,8 +13,9 @@ or SIGHUP (a closed terminal), by SIGKILL, by a second SIGTERM soon after the fi
 or started as a shell starts a background job, with SIGINT ignored, which must leave
 it running, and then by SIGTERM. Its $TMPDIR is, in turn, a folder of its own, a
 folder that does not exist, or a file. Every game must show its level and end within
-the harness's usual time: by itself with exit code 0, or, after SIGKILL or a second
-SIGTERM, by that signal. Neither while it runs nor after its end may anything of it
+the harness's usual time: by itself with exit code 0 after its window's close, by the
+signal of a request once it has torn down, or, after SIGKILL or a second SIGTERM, by
+that signal at once. Neither while it runs nor after its end may anything of it
 be found in its temporary folder or in the folder it was started in (the game keeps
 its effects' private copies in memory)."""
 
@@ -40,18 +41,21 @@ FIRE_SECONDS = 0.5
 SECOND_REQUEST_SECONDS = 0.03
 # An ignored signal has had ample time to end the game when it is still there after this.
 IGNORED_SECONDS = 1.0
-# The ways a game is ended, and the exit status each must give: 0 for a game that
-# ends by itself, or the negative signal that ended it.
+# The ways a game is ended, and the exit status it must give: 0 for a closed window,
+# or the negative signal that ended it. A request ends it by its own signal after the
+# teardown, so that its parent learns why it ended.
 ENDINGS = (
-    ("closing its window", (0,)),
-    ("SIGTERM", (0,)),
-    ("SIGHUP", (0,)),
-    ("SIGKILL", (-signal.SIGKILL,)),
-    ("SIGINT", (0,)),
-    # A teardown quicker than the second request ends by itself.
-    ("SIGTERM twice", (-signal.SIGTERM, 0)),
-    ("SIGINT ignored from its start, then SIGTERM", (0,)),
+    ("closing its window", 0),
+    ("SIGTERM", -signal.SIGTERM),
+    ("SIGHUP", -signal.SIGHUP),
+    ("SIGKILL", -signal.SIGKILL),
+    ("SIGINT", -signal.SIGINT),
+    # Whether the teardown or the second request comes first, SIGTERM ends it.
+    ("SIGTERM twice", -signal.SIGTERM),
+    ("SIGINT ignored from its start, then SIGTERM", -signal.SIGTERM),
 )
+# Ended by these, the game has no time to tear down.
+ABRUPT_ENDINGS = ("SIGKILL", "SIGTERM twice")
 TEMPORARIES = ("a folder", "a missing folder", "a file")
 
 
@@ -140,17 +144,17 @@ def end_game(game, ending):
     return game.program.wait_for_exit(EXIT_SECONDS)
 
 
-def assert_ended_as_it_should(game, ending, statuses, status):
-    if status not in statuses:
-        raise AssertionError("it ended with status %d, not %s" % (status, " or ".join(map(str, statuses))))
-    if status == 0:
-        game.assert_clean_exit()
+def assert_ended_as_it_should(game, ending, expected, status):
+    if status != expected:
+        raise AssertionError("it ended with status %d, not %d" % (status, expected))
+    if ending not in ABRUPT_ENDINGS:
+        game.assert_clean_exit(expected)
 
 
 def play_one(session, artefacts, number):
     """One game; returns a problem found, or None."""
     name = "game-%02d" % number
-    ending, statuses = ENDINGS[(number - 1) % len(ENDINGS)]
+    ending, expected = ENDINGS[(number - 1) % len(ENDINGS)]
     kind = TEMPORARIES[(number - 1) % len(TEMPORARIES)]
     folder = play_folder(artefacts.path(name + "-play"), sfx_from=os.path.join(project_root(), "Sfx"))
     started_in = what_is_at(folder)
@@ -171,7 +175,7 @@ def play_one(session, artefacts, number):
             rewriter.stop()
         while_running = (what_is_at(temporary), what_is_at(folder))
         status, seconds = end_game(game, ending)
-        assert_ended_as_it_should(game, ending, statuses, status)
+        assert_ended_as_it_should(game, ending, expected, status)
     except AssertionError as failure:
         if game.program is not None:
             game.program.stop()
