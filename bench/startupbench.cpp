@@ -10,6 +10,7 @@
 // "phonon" times the music objects alone: the first creation loads the back end.
 #include "highdensity.h"
 #include "mainwindow.h"
+#include "openglprobe.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ int main(int argc, char *argv[])
 {
     const double mainEpoch = epochSeconds();
     scaleForHighDensityScreens();
+    skipUnusedOpenGl();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QString mode = arguments.value(1);

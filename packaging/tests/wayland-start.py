@@ -13,13 +13,12 @@ connection and end by itself, without a crash and without a sanitizer report.
 import os
 import sys
 
-import numpy
-
 from harness.artefacts import Artefacts
-from harness.geometry import SCENE_IN_WINDOW, WINDOW_SIZE, scene_size
+from harness.geometry import SCENE_IN_WINDOW, scene_size
 from harness.process import wait_until
 from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
 from harness.private_session import Session
+from harness.weston import window_corner
 
 START_FOLDER = "/tmp"
 MENU_SECONDS = 20.0
@@ -28,20 +27,6 @@ EXIT_SECONDS = 15.0
 SHIFTED_MENU_MAX_SHARE = 0.9
 # What Qt's Wayland plugin says before it leaves on a lost compositor.
 BROKEN_CONNECTION = "The Wayland connection broke"
-
-
-def window_corner(shot):
-    """The top-left corner of the game's window on the output: the first row holding a run
-    of exactly one window's width in the window's own flat background colour, which the
-    compositor's textured background never has, or None."""
-    for y in range(shot.height):
-        row = shot.pixels[y]
-        # Where each run of one colour starts, and where the row ends.
-        starts = numpy.concatenate(([0], numpy.flatnonzero((row[1:] != row[:-1]).any(axis=1)) + 1, [shot.width]))
-        exact = numpy.flatnonzero(numpy.diff(starts) == WINDOW_SIZE[0])
-        if exact.size:
-            return int(starts[exact[0]]), y
-    return None
 
 
 def menu_at_its_place(shot):
