@@ -9,6 +9,7 @@ of the whole window must be the same in both builds.
     bench/windowshots.py BUILD_DIR BASELINE_BUILD_DIR [SCREENSHOT_DIR]"""
 
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -23,7 +24,8 @@ from harness.process import wait_until
 from harness.weston import window_corner
 
 SCREENS = ("menu", "play", "credits")
-DISPLAYS = ("x", "wayland")
+# Wayland needs a compositor; without weston the shots are taken under X alone.
+DISPLAYS = ("x", "wayland") if shutil.which("weston") else ("x",)
 # Time for the window's first paint to reach the server after it has been found.
 SETTLE_SECONDS = 1.0
 WINDOW_SECONDS = 20.0
@@ -70,6 +72,8 @@ def main():
     folder = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="aerolume-windowshots-")
     artefacts = Artefacts(folder)
     differing = 0
+    if "wayland" not in DISPLAYS:
+        print("weston is not installed: no Wayland shots")
     for display in DISPLAYS:
         shoot = SHOOTERS[display]
         with bench_session(audio=False, display=display) as session:
