@@ -36,7 +36,7 @@ def menu_at_its_place(shot):
     x0, y0 = corner[0] + SCENE_IN_WINDOW[0], corner[1] + SCENE_IN_WINDOW[1]
     if x0 + scene_size()[0] + 1 > shot.width or y0 + scene_size()[1] + 1 > shot.height:
         return None
-    share = share_like_picture(shot.crop(x0, y0, *scene_size()), picture("ManeMenu.png"))
+    share = share_like_picture(shot.crop(x0, y0, *scene_size()), picture("ManeMenu.ppm"))
     return (corner, x0, y0) if share >= MENU_MIN_SHARE else None
 
 
@@ -60,7 +60,7 @@ def main():
         shot, (corner, x0, y0) = wait_until(shows_menu, MENU_SECONDS, "the menu picture in the game's window",
                                             MENU_POLL_SECONDS)
         print("window at %r of the output, the menu picture at (%d, %d)" % (corner, x0, y0))
-        menu = picture("ManeMenu.png")
+        menu = picture("ManeMenu.ppm")
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
             shifted = share_like_picture(shot.crop(x0 + dx, y0 + dy, *scene_size()), menu)
             if shifted >= SHIFTED_MENU_MAX_SHARE:
