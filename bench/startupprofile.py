@@ -26,7 +26,6 @@ STEPS = (
     ("MainWindow construction", "MainWindow::MainWindow("),
     ("  form (setupUi)", "Ui_MainWindow::setupUi("),
     ("  menu (showMenu)", "MainWindow::showMenu()"),
-    ("    menu picture reading (PPM)", "QPpmHandler::read("),
     ("  play objects (prepareForPlay)", "MainWindow::prepareForPlay()"),
     ("    vanish sound", "MainWindow::createEffect("),
     ("    enemy pictures", "MainWindow::loadEnemyPictures()"),
