@@ -37,7 +37,7 @@ def usage(arguments):
 
 def cpu_text(program, seconds):
     whole, main = program.cpu_share(seconds)
-    return "%.2f %% of one core (main thread %.2f %%) over %d s" % (whole, main, seconds)
+    return "%.2f %% of one core (main thread %.2f %%) over %.1f s" % (whole, main, seconds)
 
 
 def medians(lines):

@@ -4,10 +4,12 @@
 # Instructions per frame of every frame case, counted by callgrind: unlike wall
 # time they repeat to the instruction on a busy machine. Only the measured frames
 # are counted (--toggle-collect); set-up and warm-up are not.
-# Usage: bench/callgrind-frames.sh BUILD_DIR [FRAMES]
+# Usage: bench/callgrind-frames.sh BUILD_DIR [FRAMES [CASE_PATTERN]]
+#   CASE_PATTERN  an extended regular expression: only the cases it matches, and the floor
 set -euo pipefail
-build=${1:?usage: $0 BUILD_DIR [FRAMES]}
+build=${1:?usage: $0 BUILD_DIR [FRAMES [CASE_PATTERN]]}
 frames=${2:-50}
+pattern=${3:-.}
 bench="$build/bench/aerolume_bench_frames"
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -19,7 +21,7 @@ export XDG_RUNTIME_DIR="$work/xdg"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 cd "$root"
 
-mapfile -t cases < <("$bench" -datatags | sed -n 's/^FrameBench frame //p')
+mapfile -t cases < <("$bench" -datatags | sed -n 's/^FrameBench frame //p' | awk -v p="$pattern" 'NR == 1 || $0 ~ p')
 printf '%-15s %14s %8s\n' case "instr/frame" "x floor"
 floor=""
 for name in "${cases[@]}"; do

@@ -18,7 +18,21 @@ namespace {
 using PutImage = xcb_void_cookie_t (*)(xcb_connection_t *, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t, uint16_t,
     uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t, uint32_t, uint32_t);
 
+constexpr char ShmLibrary[] = "libxcb-shm.so.0";
+constexpr char PutImageName[] = "xcb_shm_put_image";
+
 bool seenBefore = false;
+
+// The real call. The library is loaded by then; where only Qt's platform
+// plugin, loaded into a scope of its own, needs it, the next definition after
+// this one is not in the global scope, and the library is asked for by name.
+PutImage realPutImage()
+{
+    if (void *next = dlsym(RTLD_NEXT, PutImageName))
+        return reinterpret_cast<PutImage>(next);
+    void *library = dlopen(ShmLibrary, RTLD_NOW | RTLD_NOLOAD);
+    return library ? reinterpret_cast<PutImage>(dlsym(library, PutImageName)) : nullptr;
+}
 
 double epochSeconds()
 {
@@ -32,7 +46,11 @@ extern "C" xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t *connection, xcb
     uint16_t totalWidth, uint16_t totalHeight, uint16_t srcX, uint16_t srcY, uint16_t srcWidth, uint16_t srcHeight,
     int16_t dstX, int16_t dstY, uint8_t depth, uint8_t format, uint8_t sendEvent, uint32_t segment, uint32_t offset)
 {
-    static const auto next = reinterpret_cast<PutImage>(dlsym(RTLD_NEXT, "xcb_shm_put_image"));
+    static const PutImage next = realPutImage();
+    if (!next) {
+        std::fprintf(stderr, "%s not found\n", PutImageName);
+        _exit(1);
+    }
     const xcb_void_cookie_t cookie = next(connection, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth,
         srcHeight, dstX, dstY, depth, format, sendEvent, segment, offset);
     if (seenBefore)

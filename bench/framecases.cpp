@@ -133,7 +133,7 @@ void aimHeroAtBiggestEnemyAhead(MainWindow &window)
 enum class LevelFrame {
     Play,
     FlyOff,
-    // A play frame and the shown window's repaint of it into its back buffer.
+    // A play frame and what the shown window's event loop does after it.
     PlayShown,
 };
 
@@ -183,9 +183,11 @@ public:
             window.finalRedraw();
         else
             window.redraw();
-        // As the event loop would, once the frame's update request comes.
+        // What the event loop does after the frame: whatever the frame posted
+        // (the label's update request, and any layout request), so the label
+        // is painted into the window's back buffer and flushed.
         if (shown)
-            window.ui->label->repaint();
+            QCoreApplication::processEvents();
     }
 
     QString brokenPremise() const override

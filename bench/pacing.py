@@ -16,9 +16,11 @@ import time
 from benchsupport import PROJECT_ROOT, bench_session, cpu_text, usage
 from harness.load import CpuLoad
 
-# CPU is sampled over ten seconds well inside the frames measured.
-SAMPLE_FROM_SECONDS = 5
-SAMPLE_SECONDS = 10
+# CPU is sampled over the middle half of the frames measured: with the default 500
+# frames, ten seconds from the fifth on.
+TICK_SECONDS = 0.040
+SAMPLE_FROM_SHARE = 0.25
+SAMPLE_SHARE = 0.5
 BUSY_CORES = (0, 1)
 
 
@@ -26,13 +28,14 @@ def measure(session, bench, target, frames, pin):
     """Runs the bench on a level, or "bare" for a lone timer, sampling its CPU from outside meanwhile."""
     program = session.start_program(pin + [bench, target, frames], "pacing-" + target, cwd=PROJECT_ROOT,
                                     stdout=subprocess.PIPE)
-    time.sleep(SAMPLE_FROM_SECONDS)
-    cpu = cpu_text(program, SAMPLE_SECONDS)
+    seconds = int(frames) * TICK_SECONDS
+    time.sleep(SAMPLE_FROM_SHARE * seconds)
+    cpu = cpu_text(program, SAMPLE_SHARE * seconds)
     results, _ = program.process.communicate()
     print(results.decode(), end="")
     print("cpu of process %d: %s" % (program.pid, cpu))
     if program.returncode != 0:
-        print("pacing run failed:\n" + "".join(program.output().splitlines(True)[-5:]), file=sys.stderr)
+        sys.exit("pacing run failed:\n" + "".join(program.output().splitlines(True)[-5:]))
 
 
 def main():

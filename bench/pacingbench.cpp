@@ -12,6 +12,7 @@
 #include "highdensity.h"
 #include "leveltable.h"
 #include "mainwindow.h"
+#include "openglprobe.h"
 #include "tick.h"
 
 #include <QApplication>
@@ -167,6 +168,7 @@ int runLevel(QApplication &app, int level, int frames)
 int main(int argc, char *argv[])
 {
     scaleForHighDensityScreens();
+    skipUnusedOpenGl();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const bool bare = arguments.value(1) == QLatin1String("bare");

@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Start-up to the first frame, measured two ways, every program started in turns.
-
-1. The start-up bench: the game's window against a plain window with a label and a
-   plain window laid out as the game's whose label shows a picture of the scene's
-   size; ms from just before the start to the label's first paint flushed to X.
-2. The first image that the program hands to the X server (a preloaded wrapper of
-   xcb_shm_put_image), from just before the start: the game program itself against
-   both plain windows, under a window manager.
-
-Then what creating the music objects costs, which is where Phonon loads its back end.
+"""Start-up to the first image on the X server: the real game against a separate plain
+Qt program of its window's size (aerolume_bench_plainwindow: a QMainWindow with a grid
+and a label of the scene's size, linking Qt Widgets alone), from just before each
+process starts to the first 1050 x 680 image it hands to the server (a preloaded
+wrapper of xcb_shm_put_image), every program started in turns in one Xvfb under a
+window manager. Two rounds: every program as it starts by default (the plain program
+with Qt's OpenGL probe, the game without it), and with the probe left out of every
+program (QT_XCB_GL_INTEGRATION=none). Then what creating the music objects costs,
+which is where Phonon loads its back end.
 
     bench/startup.py BUILD_DIR [RUNS] [BASELINE_BUILD_DIR]
 
@@ -21,83 +20,59 @@ import statistics
 import sys
 import time
 
-from benchsupport import PROJECT_ROOT, bench_session, medians, usage
+from benchsupport import PROJECT_ROOT, bench_session, usage
 
-BENCH_MODES = ("plain", "plain-picture", "game")
-RESULT_LINE = "first frame"
 FIRST_IMAGE_LINE = "first image "
+WINDOW_IMAGE = "1050x680"
+DEFAULT_RUNS = 15
+ROUNDS = (("as each program starts by default", {}),
+          ("the OpenGL probe off in every program", {"QT_XCB_GL_INTEGRATION": "none"}))
 
 
-def first_frame_line(session, bench, mode, env=None):
-    # The bench counts from the moment it is handed: just before it is started.
-    done = session.run([bench, mode, "%.6f" % time.time()], cwd=PROJECT_ROOT, env=env)
-    return [line for line in done.stdout.splitlines() if RESULT_LINE in line]
-
-
-def first_image_ms(session, command, wrapper):
-    env = {"LD_PRELOAD": wrapper, "AEROLUME_FIRST_IMAGE_EXIT": "1"}
+def first_image_ms(session, command, wrapper, env):
+    env = dict(env, LD_PRELOAD=wrapper, AEROLUME_FIRST_IMAGE_EXIT="1")
     started = time.time()
     done = session.run(command, cwd=PROJECT_ROOT, env=env, timeout=60)
     for line in done.stderr.splitlines():
         if line.startswith(FIRST_IMAGE_LINE):
             stamp, size = line[len(FIRST_IMAGE_LINE):].split()
-            return (float(stamp) - started) * 1e3, size
+            if size != WINDOW_IMAGE:
+                sys.exit("the first image of %s is %s, not the whole window" % (" ".join(command), size))
+            return (float(stamp) - started) * 1e3
     sys.exit("no first image from %s:\n%s" % (" ".join(command), done.stderr))
 
 
-def bench_rounds(build, baseline, runs):
-    programs = [(mode, os.path.join(build, "bench", "aerolume_bench_startup"), mode) for mode in BENCH_MODES]
-    if baseline:
-        programs.append(("baseline", os.path.join(baseline, "bench", "aerolume_bench_startup"), "game"))
-    with bench_session(window_manager=False) as session:
-        lines = {name: [] for name, _, _ in programs}
-        for _ in range(runs):
-            for name, bench, mode in programs:
-                lines[name] += first_frame_line(session, bench, mode)
-        print("== start-up bench, %d runs each, ms after process start" % runs)
-        for name, _, _ in programs:
-            print("%-14s %s" % (name, medians(lines[name])))
-        print("== the game with a back end name that does not exist")
-        missing = []
-        for _ in range(runs):
-            missing += first_frame_line(session, programs[2][1], "game", env={"PHONON_BACKEND": "nonexistent"})
-        print(medians(missing))
-        print("== music objects alone")
-        print(session.run([programs[0][1], "phonon", "%.6f" % time.time()], cwd=PROJECT_ROOT).stdout, end="")
-
-
-def first_image_rounds(build, baseline, runs):
-    wrapper = os.path.join(os.path.abspath(build), "bench", "libaerolume_firstimage.so")
-    bench = os.path.join(build, "bench", "aerolume_bench_startup")
-    programs = [("plain", [bench, "plain"]), ("plain-picture", [bench, "plain-picture"]),
-                ("game", [os.path.join(build, "aerolume")])]
-    if baseline:
-        programs.append(("baseline", [os.path.join(baseline, "aerolume")]))
-    with bench_session(window_manager=True) as session:
-        times = {name: [] for name, _ in programs}
-        sizes = {}
-        for _ in range(runs):
-            for name, command in programs:
-                ms, sizes[name] = first_image_ms(session, command, wrapper)
-                times[name].append(ms)
-        print("== first image on the X server, %d runs each, ms after process start" % runs)
-        plain = statistics.median(times["plain"])
-        picture = statistics.median(times["plain-picture"])
-        for name, _ in programs:
-            values = times[name]
-            print("%-14s median %.1f  range %.1f-%.1f  image %s  x plain %.2f  x plain-picture %.2f" % (
-                name, statistics.median(values), min(values), max(values), sizes[name],
-                statistics.median(values) / plain, statistics.median(values) / picture))
+def first_image_round(session, programs, wrapper, runs, what, env):
+    times = {name: [] for name, _ in programs}
+    for _ in range(runs):
+        for name, command in programs:
+            times[name].append(first_image_ms(session, command, wrapper, env))
+    print("== first image on the X server, %s, %d runs each, ms after process start" % (what, runs))
+    plain = statistics.median(times["plain"])
+    for name, _ in programs:
+        values = times[name]
+        print("%-9s median %6.1f  range %6.1f-%6.1f  x plain %.2f" % (
+            name, statistics.median(values), min(values), max(values), statistics.median(values) / plain),
+            flush=True)
 
 
 def main():
     usage("[RUNS] [BASELINE_BUILD_DIR]")
     build = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else DEFAULT_RUNS
     baseline = sys.argv[3] if len(sys.argv) > 3 else None
+    wrapper = os.path.join(os.path.abspath(build), "bench", "libaerolume_firstimage.so")
+    programs = [("plain", [os.path.join(build, "bench", "aerolume_bench_plainwindow")]),
+                ("game", [os.path.join(build, "aerolume")])]
+    if baseline:
+        programs.append(("baseline", [os.path.join(baseline, "aerolume")]))
     print("load average %.1f %.1f %.1f" % os.getloadavg())
-    bench_rounds(build, baseline, runs)
-    first_image_rounds(build, baseline, runs)
+    with bench_session(window_manager=True) as session:
+        for what, env in ROUNDS:
+            first_image_round(session, programs, wrapper, runs, what, env)
+        print("== music objects alone")
+        bench = os.path.join(build, "bench", "aerolume_bench_startup")
+        print(session.run([bench, "phonon", "%.6f" % time.time()], cwd=PROJECT_ROOT).stdout, end="")
     print("load average %.1f %.1f %.1f" % os.getloadavg())
 
 

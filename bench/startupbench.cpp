@@ -10,6 +10,7 @@
 // "phonon" times the music objects alone: the first creation loads the back end.
 #include "highdensity.h"
 #include "mainwindow.h"
+#include "openglprobe.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ constexpr int LabelWidth = 1028;
 constexpr int LabelHeight = 658;
 constexpr int FormSpacing = 6;
 constexpr int FormMargin = 11;
-const char PlainPicture[] = ":/prefix/Img/ManeMenu.png";
+const char PlainPicture[] = ":/prefix/Img/Credits.png";
 
 double epochSeconds()
 {
@@ -87,7 +88,7 @@ std::unique_ptr<QMainWindow> plainWindow()
 }
 
 // A window laid out as the game's form, its label showing one picture of the
-// scene's size decoded from a PNG file, as any program that shows a picture.
+// scene's size decoded from a PNG file (the credits), as any program that shows a picture.
 std::unique_ptr<QMainWindow> plainWindowWithPicture()
 {
     auto window = std::make_unique<QMainWindow>();
@@ -124,6 +125,7 @@ int main(int argc, char *argv[])
 {
     const double mainEpoch = epochSeconds();
     scaleForHighDensityScreens();
+    skipUnusedOpenGl();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const QString mode = arguments.value(1);

@@ -26,7 +26,6 @@ STEPS = (
     ("MainWindow construction", "MainWindow::MainWindow("),
     ("  form (setupUi)", "Ui_MainWindow::setupUi("),
     ("  menu (showMenu)", "MainWindow::showMenu()"),
-    ("    picture decoding (libpng)", "png_read_image"),
     ("  play objects (prepareForPlay)", "MainWindow::prepareForPlay()"),
     ("    vanish sound", "MainWindow::createEffect("),
     ("    enemy pictures", "MainWindow::loadEnemyPictures()"),
@@ -35,6 +34,7 @@ STEPS = (
     ("show()", "QWidget::setVisible("),
     ("event loop (with what it runs)", "QCoreApplication::exec()"),
     ("font set-up (fontconfig)", "FcInitLoadConfigAndFonts"),
+    ("PNG decoding (libpng), every picture", "png_read_image"),
     ("window teardown", "MainWindow::~MainWindow()"),
     ("application teardown", "QApplication::~QApplication()"),
 )

@@ -6,7 +6,9 @@
 // Usage: aerolume_bench_windowshots menu|play|credits
 #include "gamefixture.h"
 #include "gamerandom.h"
+#include "highdensity.h"
 #include "mainwindow.h"
+#include "openglprobe.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -45,7 +47,8 @@ void playToTheCredits(MainWindow &window)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    scaleForHighDensityScreens();
+    skipUnusedOpenGl();
     QApplication app(argc, argv);
     const QString screen = QCoreApplication::arguments().value(1);
     MainWindow window;

@@ -54,7 +54,7 @@ class WindowTest(unittest.TestCase):
     def test_menu_fills_the_scene_at_its_place(self):
         # The whole menu picture shows at (11, 20) of the window, and not one pixel off.
         window = self.game.shot("menu")
-        menu = picture("ManeMenu.png")
+        menu = picture("ManeMenu.ppm")
         x0, y0 = SCENE_IN_WINDOW
         self.assertGreaterEqual(share_like_picture(window.crop(x0, y0, *scene_size()), menu), MENU_MIN_SHARE)
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
@@ -65,7 +65,7 @@ class WindowTest(unittest.TestCase):
     def test_panel_borders_at_their_window_columns(self):
         # The panels' border lines show at their scene columns, offset by the scene's place in the window.
         window = self.game.shot("menu-borders")
-        menu = picture("ManeMenu.png")
+        menu = picture("ManeMenu.ppm")
         x0, y0 = SCENE_IN_WINDOW
         for column in PANEL_BORDER_COLUMNS:
             with self.subTest(scene_column=column, window_column=x0 + column):

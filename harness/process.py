@@ -188,6 +188,21 @@ class Program:
         whole = self.cpu_seconds() - whole
         return 100.0 * whole / seconds, 100.0 * main / seconds
 
+    def voluntary_switches(self):
+        """Voluntary context switches so far of each thread alive now, by thread id (the main
+        thread's id is the process's): each one is a wake-up after the thread waited."""
+        counts = {}
+        folder = "/proc/%d/task" % self.pid
+        for thread in os.listdir(folder):
+            try:
+                with open(os.path.join(folder, thread, "status")) as status:
+                    for line in status:
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            counts[int(thread)] = int(line.split()[1])
+            except OSError:
+                pass  # the thread ended meanwhile
+        return counts
+
     def executable(self):
         return os.path.realpath(self.ps.exe())
 

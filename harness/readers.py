@@ -165,7 +165,7 @@ def shows_hud(scene):
 
 
 def shows_menu(scene):
-    return share_like_picture(scene, picture("ManeMenu.png")) >= MENU_MIN_SHARE
+    return share_like_picture(scene, picture("ManeMenu.ppm")) >= MENU_MIN_SHARE
 
 
 def screen(name):

@@ -10,6 +10,9 @@ import glob
 import os
 import subprocess
 
+import numpy
+
+from .geometry import WINDOW_SIZE
 from .image import image_from_png
 from .process import TestEnvironmentError, spawn, stop, wait_until
 
@@ -72,3 +75,17 @@ class Compositor:
     def stop(self):
         """Ends the compositor (and with it every client's connection); its exit status."""
         return stop(self.process)
+
+
+def window_corner(shot):
+    """The top-left corner of the game's window on the output: the first row holding a run
+    of exactly one window's width in the window's own flat background colour, which the
+    compositor's textured background never has, or None."""
+    for y in range(shot.height):
+        row = shot.pixels[y]
+        # Where each run of one colour starts, and where the row ends.
+        starts = numpy.concatenate(([0], numpy.flatnonzero((row[1:] != row[:-1]).any(axis=1)) + 1, [shot.width]))
+        exact = numpy.flatnonzero(numpy.diff(starts) == WINDOW_SIZE[0])
+        if exact.size:
+            return int(starts[exact[0]]), y
+    return None

@@ -18,6 +18,30 @@ struct EnemyPlace {
     bool operator==(const EnemyPlace &o) const { return x == o.x && y == o.y && size == o.size; }
 };
 
+// Counts what a new picture could set off in the window: layout requests, and
+// objects (a geometry animation) added to a widget.
+class LayoutWatch : public QObject {
+public:
+    explicit LayoutWatch(const std::vector<QObject *> &watched)
+    {
+        for (QObject *object : watched)
+            object->installEventFilter(this);
+    }
+
+    int layoutRequests = 0;
+    int childrenAdded = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++layoutRequests;
+        else if (event->type() == QEvent::ChildAdded)
+            ++childrenAdded;
+        return false;
+    }
+};
+
 // How the window comes to make what play needs.
 enum class PlayPreparation { MenuShown, PressBeforeTheMenuShows };
 
@@ -90,6 +114,8 @@ private Q_SLOTS:
     void languageChangeKeepsTitleAndPicture();
     void labelPaintsWhatTheWindowWouldPaintBelowIt_data();
     void labelPaintsWhatTheWindowWouldPaintBelowIt();
+    void framesAskForNoLayout_data();
+    void framesAskForNoLayout();
     void everyTimerIsPrecise();
     void randomDrawsAreSeededOnceFromTheClockSecond();
 };
@@ -120,7 +146,7 @@ void WindowTest::startsOnTheMenuWithNothingRunning()
     QCOMPARE(w.pen.width(), 1);
     QVERIFY(brokenInvariant(w).isEmpty());
 
-    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.ppm"));
     QCOMPARE(shownFrame(w), menu.convertToFormat(QImage::Format_ARGB32));
 }
 
@@ -221,7 +247,7 @@ void WindowTest::formHasItsFixedLayout()
 
     // The picture sits at the label's left edge, centred vertically.
     const QImage grabbed = w.grab().toImage();
-    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.ppm"));
     QCOMPARE(grabbed.pixel(11 + 341, 20 + 300), menu.pixel(341, 300));
     QCOMPARE(grabbed.pixel(11, 20), menu.pixel(0, 0));
     QCOMPARE(grabbed.pixel(11 + 1023, 20 + 639), menu.pixel(1023, 639));
@@ -293,6 +319,45 @@ void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt_data()
 // The window does not paint below the label, so the label paints the
 // window's background around its picture (and below one it can see
 // through): the window must look as it does when the window paints first.
+void WindowTest::framesAskForNoLayout_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("toTheCredits");
+    QTest::newRow("play, level 1") << 1 << false;
+    QTest::newRow("play, level 3") << 3 << false;
+    QTest::newRow("fly-off and credits") << 2 << true;
+}
+
+// The window cannot be resized, so no picture handed to the label, in play, in
+// the fly-off or on the credits, may have the window lay itself out again or
+// animate its central widget to the place it has; the label keeps its place.
+void WindowTest::framesAskForNoLayout()
+{
+    QFETCH(int, level);
+    QFETCH(bool, toTheCredits);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    startLevel(w, level);
+    w.firing = true;
+    QCoreApplication::processEvents();
+    LayoutWatch watch({ &w, w.centralWidget(), w.ui->label });
+    constexpr int Frames = 10;
+    for (int i = 0; i < Frames; ++i) {
+        tick(w);
+        QCoreApplication::processEvents();
+    }
+    if (toTheCredits) {
+        w.health = 0;
+        flyOff(w);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.screen(), Screen::Credits);
+    }
+    QCOMPARE(watch.layoutRequests, 0);
+    QCOMPARE(watch.childrenAdded, 0);
+    QCOMPARE(w.ui->label->geometry(), QRect(11, 11, 1028, 658));
+}
+
 void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt()
 {
     QFETCH(LabelScene, scene);

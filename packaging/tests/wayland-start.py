@@ -13,13 +13,12 @@ connection and end by itself, without a crash and without a sanitizer report.
 import os
 import sys
 
-import numpy
-
 from harness.artefacts import Artefacts
-from harness.geometry import SCENE_IN_WINDOW, WINDOW_SIZE, scene_size
+from harness.geometry import SCENE_IN_WINDOW, scene_size
 from harness.process import wait_until
 from harness.readers import MENU_MIN_SHARE, picture, share_like_picture
 from harness.private_session import Session
+from harness.weston import window_corner
 
 START_FOLDER = "/tmp"
 MENU_SECONDS = 20.0
@@ -30,20 +29,6 @@ SHIFTED_MENU_MAX_SHARE = 0.9
 BROKEN_CONNECTION = "The Wayland connection broke"
 
 
-def window_corner(shot):
-    """The top-left corner of the game's window on the output: the first row holding a run
-    of exactly one window's width in the window's own flat background colour, which the
-    compositor's textured background never has, or None."""
-    for y in range(shot.height):
-        row = shot.pixels[y]
-        # Where each run of one colour starts, and where the row ends.
-        starts = numpy.concatenate(([0], numpy.flatnonzero((row[1:] != row[:-1]).any(axis=1)) + 1, [shot.width]))
-        exact = numpy.flatnonzero(numpy.diff(starts) == WINDOW_SIZE[0])
-        if exact.size:
-            return int(starts[exact[0]]), y
-    return None
-
-
 def menu_at_its_place(shot):
     corner = window_corner(shot)
     if corner is None:
@@ -51,7 +36,7 @@ def menu_at_its_place(shot):
     x0, y0 = corner[0] + SCENE_IN_WINDOW[0], corner[1] + SCENE_IN_WINDOW[1]
     if x0 + scene_size()[0] + 1 > shot.width or y0 + scene_size()[1] + 1 > shot.height:
         return None
-    share = share_like_picture(shot.crop(x0, y0, *scene_size()), picture("ManeMenu.png"))
+    share = share_like_picture(shot.crop(x0, y0, *scene_size()), picture("ManeMenu.ppm"))
     return (corner, x0, y0) if share >= MENU_MIN_SHARE else None
 
 
@@ -75,7 +60,7 @@ def main():
         shot, (corner, x0, y0) = wait_until(shows_menu, MENU_SECONDS, "the menu picture in the game's window",
                                             MENU_POLL_SECONDS)
         print("window at %r of the output, the menu picture at (%d, %d)" % (corner, x0, y0))
-        menu = picture("ManeMenu.png")
+        menu = picture("ManeMenu.ppm")
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
             shifted = share_like_picture(shot.crop(x0 + dx, y0 + dy, *scene_size()), menu)
             if shifted >= SHIFTED_MENU_MAX_SHARE:

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace {
@@ -54,17 +55,27 @@ void ImageLabel::paintEvent(QPaintEvent *event)
     }
 }
 
-// Where QLabel puts its picture: aligned within the contents, at its size in
-// logical pixels.
+// The window cannot be resized, so the size its layout gives the label when
+// the window is shown is the label's for good. Held fixed, the label asks for
+// no new layout when it is given a picture: otherwise every frame's
+// QLabel::setPixmap would have the window lay itself out again, and its main
+// window layout start a geometry animation of the central widget.
+void ImageLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    setFixedSize(event->size());
+}
+
+// Where QLabel puts its picture: aligned within the contents. The label has no
+// margin and every picture the game makes has a device pixel ratio of 1, so its
+// size in pixels is its size in the label.
 QRect ImageLabel::pictureRect() const
 {
     const QPixmap picture = pixmap(Qt::ReturnByValue);
     if (picture.isNull())
         return QRect();
     const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
-    const int m = margin();
-    return QStyle::alignedRect(QApplication::layoutDirection(), alignment, picture.size() / picture.devicePixelRatio(),
-        contentsRect().adjusted(m, m, -m, -m));
+    return QStyle::alignedRect(QApplication::layoutDirection(), alignment, picture.size(), contentsRect());
 }
 
 // What the window would have painted below the label, where the picture does

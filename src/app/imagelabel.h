@@ -8,7 +8,8 @@
 // picture it lands in; the window decides what that means on each screen.
 // The label paints every one of its pixels itself, the window's background
 // around the picture included, so that the window need not fill its
-// background under a picture that covers it anyway.
+// background under a picture that covers it anyway. Its size is fixed to the
+// one the window's layout gives it, so that a new picture asks for no layout.
 class ImageLabel : public QLabel {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QRect pictureRect() const;

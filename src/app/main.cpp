@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "highdensity.h"
 #include "mainwindow.h"
+#include "openglprobe.h"
 #include "termination.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     scaleForHighDensityScreens();
+    skipUnusedOpenGl();
     int result = 0;
     {
         QApplication app(argc, argv);

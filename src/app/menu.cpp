@@ -9,7 +9,10 @@ void MainWindow::showMenu()
     frameBuffer = new QPixmap(sceneWidth, sceneHeight);
     painter.begin(frameBuffer);
     {
-        const QPixmap menuPicture(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+        // Stored as raw pixels (PPM), which cost a fraction of a millisecond to
+        // read where a PNG of the size takes ten or more to inflate and unfilter:
+        // the menu is the first picture the player waits for.
+        const QPixmap menuPicture(QStringLiteral(":/prefix/Img/ManeMenu.ppm"));
         painter.drawPixmap(QRectF(0, 0, sceneWidth, sceneHeight), menuPicture, QRectF());
     }
     painter.end();

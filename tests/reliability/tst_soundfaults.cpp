@@ -99,7 +99,7 @@ QByteArray damagedBytes(const QString &original, Damage damage)
     case Damage::Truncated:
         return file.read(TruncatedBytes);
     case Damage::NotAudio: {
-        QFile picture(QStringLiteral(":/prefix/Img/ManeMenu.png"));
+        QFile picture(QStringLiteral(":/prefix/Img/Credits.png"));
         return picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
     }
     // The rest of the file stays whole, so only the marker at the start

@@ -71,7 +71,8 @@ bool saveTransparent(const QImage &image, const QString &path) { return straight
 
 bool saveOpaque(const QImage &image, const QString &path)
 {
-    return image.convertToFormat(QImage::Format_RGB888).save(path, "PNG");
+    // The file's name says its format: PNG, or PPM for raw pixels.
+    return image.convertToFormat(QImage::Format_RGB888).save(path);
 }
 
 QImage renderSmooth(const QSize &size, const PaintFn &paint)

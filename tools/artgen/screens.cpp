@@ -297,7 +297,9 @@ namespace {
 
 bool writeScreens(const QDir &imageDir)
 {
-    bool ok = writeScreen(imageDir.filePath(QStringLiteral("ManeMenu.png")), paintMenu);
+    // The menu is the game's first picture: raw pixels (PPM) are read at once,
+    // where a PNG must be inflated and unfiltered first.
+    bool ok = writeScreen(imageDir.filePath(QStringLiteral("ManeMenu.ppm")), paintMenu);
     ok = writeScreen(imageDir.filePath(QStringLiteral("Credits.png")), paintCredits) && ok;
     return ok;
 }

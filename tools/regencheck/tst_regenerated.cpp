@@ -171,7 +171,8 @@ QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDi
 
 Kind kindOf(const QString &path)
 {
-    if (path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".ico")))
+    if (path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".ppm"))
+        || path.endsWith(QLatin1String(".ico")))
         return Pictures;
     if (path.endsWith(QLatin1String(".wav")))
         return Effects;
