@@ -131,7 +131,7 @@ void AssetTest::pictures_data()
         Look look;
     };
     const Row rows[] = {
-        { "ManeMenu.ppm", 1024, 640, Look::Opaque },
+        { "ManeMenu.png", 1024, 640, Look::Opaque },
         { "Credits.png", 1024, 640, Look::Opaque },
         { "WindowIcon.png", 32, 32, Look::TransparentGround },
         { "Sorla.png", 100, 47, Look::TransparentGround },
@@ -190,7 +190,7 @@ void AssetTest::pictures()
 // The one-pixel panel borders stand at 341 and 682, in a colour of their own.
 void AssetTest::menuPanelsLineUpWithTheBands()
 {
-    const QImage menu(picturePath("ManeMenu.ppm"));
+    const QImage menu(picturePath("ManeMenu.png"));
     for (const int border : { 341, 682 }) {
         int differing = 0, uniform = 0;
         const QRgb line = menu.pixel(border, 320);

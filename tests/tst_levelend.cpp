@@ -255,7 +255,7 @@ void LevelEndTest::pressesOnTheCredits()
     QCOMPARE(w.screen(), Screen::Credits);
     pressOnLabel(w, QPoint(800, 300));
     QCOMPARE(w.screen(), Screen::Menu);
-    QCOMPARE(shownFrame(w), QImage(QStringLiteral(":/prefix/Img/ManeMenu.ppm")).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(shownFrame(w), QImage(QStringLiteral(":/prefix/Img/ManeMenu.png")).convertToFormat(QImage::Format_ARGB32));
     pressOnLabel(w, QPoint(100, 300));
     QCOMPARE(w.screen(), Screen::Play);
     QCOMPARE(w.level, 1);

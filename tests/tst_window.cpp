@@ -146,7 +146,7 @@ void WindowTest::startsOnTheMenuWithNothingRunning()
     QCOMPARE(w.pen.width(), 1);
     QVERIFY(brokenInvariant(w).isEmpty());
 
-    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.ppm"));
+    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
     QCOMPARE(shownFrame(w), menu.convertToFormat(QImage::Format_ARGB32));
 }
 
@@ -247,7 +247,7 @@ void WindowTest::formHasItsFixedLayout()
 
     // The picture sits at the label's left edge, centred vertically.
     const QImage grabbed = w.grab().toImage();
-    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.ppm"));
+    const QImage menu(QStringLiteral(":/prefix/Img/ManeMenu.png"));
     QCOMPARE(grabbed.pixel(11 + 341, 20 + 300), menu.pixel(341, 300));
     QCOMPARE(grabbed.pixel(11, 20), menu.pixel(0, 0));
     QCOMPARE(grabbed.pixel(11 + 1023, 20 + 639), menu.pixel(1023, 639));

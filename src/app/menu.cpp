@@ -9,10 +9,11 @@ void MainWindow::showMenu()
     frameBuffer = new QPixmap(sceneWidth, sceneHeight);
     painter.begin(frameBuffer);
     {
-        // Stored as raw pixels (PPM), which cost a fraction of a millisecond to
-        // read where a PNG of the size takes ten or more to inflate and unfilter:
-        // the menu is the first picture the player waits for.
-        const QPixmap menuPicture(QStringLiteral(":/prefix/Img/ManeMenu.ppm"));
+        // Kept under its given name but stored as raw pixels (PPM, which Qt
+        // tells by its content), read in a fraction of a millisecond where a
+        // PNG of the size takes ten or more to inflate and unfilter: the menu
+        // is the first picture the player waits for.
+        const QPixmap menuPicture(QStringLiteral(":/prefix/Img/ManeMenu.png"));
         painter.drawPixmap(QRectF(0, 0, sceneWidth, sceneHeight), menuPicture, QRectF());
     }
     painter.end();
