@@ -8,7 +8,12 @@ The load is this test's own: one bounded busy loop per core, ended by the test.
 The fire sound is counted in a recording of the game's private null sink. So that
 every fire sound stands out on its own, the game plays from a scratch copy of its
 sounds in which the fire sound is a short click and the music and the vanishing
-sound are gone (a missing sound plays nothing)."""
+sound are gone (a missing sound plays nothing).
+
+The unit tests check the pairing of a repeat's halves and the steps made up for
+them on a clock set by hand; the loaded travel here is where that is confirmed
+in real time, against a hold without repeat on the same machine under the same
+load."""
 
 import contextlib
 import os

@@ -10,11 +10,63 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QtTest>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 QString RecordingProbe::baseName(const QString &fileName) { return QFileInfo(fileName).fileName(); }
+
+RowWatchdog::RowWatchdog(std::chrono::milliseconds limit)
+    : limit(limit)
+    , watcher([this] { watch(); })
+{
+}
+
+RowWatchdog::~RowWatchdog()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ending = true;
+    }
+    changed.notify_one();
+    watcher.join();
+}
+
+void RowWatchdog::rowStarted()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        rowRunning = true;
+        ++rowNumber;
+        rowName = QByteArray(QTest::currentTestFunction()) + '(' + QTest::currentDataTag() + ')';
+    }
+    changed.notify_one();
+}
+
+void RowWatchdog::rowFinished()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        rowRunning = false;
+    }
+    changed.notify_one();
+}
+
+void RowWatchdog::watch()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ending) {
+        if (!rowRunning) {
+            changed.wait(lock);
+            continue;
+        }
+        const unsigned row = rowNumber;
+        const bool moved = changed.wait_for(lock, limit, [&] { return ending || !rowRunning || rowNumber != row; });
+        if (!moved)
+            qFatal("%s ran longer than %lld ms", rowName.constData(), static_cast<long long>(limit.count()));
+    }
+}
 
 namespace {
 bool isKindSize(int size)

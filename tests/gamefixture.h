@@ -8,11 +8,48 @@
 #include "mainwindow.h"
 #include "soundprobe.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 // The lowest score a night level can end with that opens the final level.
 constexpr int FinalLevelOpeningScore = FinalLevelScoreThreshold + ScorePerHitFrame;
+
+// How long a test waits at most for something the event loop brings about:
+// only a hang takes that long, on any machine and under any load.
+constexpr int HangMilliseconds = 60000;
+
+// Ends the test program when one row of a test function runs longer than its
+// limit, as QtTest's own watchdog does for a whole function: that one times
+// all the rows of a table together, so that a long table on a busy machine
+// meets it without a hang.
+class RowWatchdog {
+public:
+    explicit RowWatchdog(std::chrono::milliseconds limit);
+    ~RowWatchdog();
+    RowWatchdog(const RowWatchdog &) = delete;
+    RowWatchdog &operator=(const RowWatchdog &) = delete;
+    // Call from the test's init() and cleanup().
+    void rowStarted();
+    void rowFinished();
+
+private:
+    void watch();
+
+    const std::chrono::milliseconds limit;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool rowRunning = false;
+    bool ending = false;
+    unsigned rowNumber = 0;
+    QByteArray rowName;
+    std::thread watcher;
+};
 
 // Hears every sound request of the game while it is alive.
 class RecordingProbe : public SoundProbe {

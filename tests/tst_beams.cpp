@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 const QRgb Ground = qRgb(0, 0, 0);
 const QColor Probe(10, 200, 30);
@@ -23,9 +26,11 @@ struct BeamCanvas {
         canvas.fill(QColor(Ground));
     }
 
-    QImage paint(const QPixmap &beam)
+    QImage paint(const QPixmap &beam, const std::function<void(QPainter &)> &setUp = {})
     {
         QPainter painter(&canvas);
+        if (setUp)
+            setUp(painter);
         switch (levelRow(window.level).beam) {
         case Beam::Love:
             window.drawLoveBeam(painter, beam);
@@ -113,17 +118,17 @@ QPixmap patternedGround(QSize size)
 }
 
 // The line beam's lines as the plain way paints them: each a stroked line of
-// its group's colour in the pen's width.
-QImage strokedLines(QPixmap canvas, const MainWindow &w, int penWidth)
+// its group's colour with the given pen, on a painter set up alike.
+QImage strokedLines(QPixmap canvas, const MainWindow &w, QPen pen, const std::function<void(QPainter &)> &setUp)
 {
     const BeamStyle &style = beamStyle(levelRow(w.level).beam);
     const int base = w.heroDrawY + (style.edge == BeamEdge::Bottom ? w.heroHeight : 0);
     const int start = w.heroDrawX + w.heroWidth + LineBeamGap;
     QPainter painter(&canvas);
+    setUp(painter);
     for (int g = 0; g < style.lineGroupCount; ++g) {
         const BeamLineGroup &group = style.lineGroups[g];
-        QPen pen(QColor(group.red, group.green, group.blue, group.alpha));
-        pen.setWidth(penWidth);
+        pen.setColor(QColor(group.red, group.green, group.blue, group.alpha));
         painter.setPen(pen);
         for (int r = 0; r < group.rowCount; ++r)
             painter.drawLine(start, base + group.rows[r], w.sceneWidth - 1, base + group.rows[r]);
@@ -131,6 +136,33 @@ QImage strokedLines(QPixmap canvas, const MainWindow &w, int penWidth)
     painter.end();
     return canvas.toImage();
 }
+
+// A pen and a painter the line beams may be handed. The game's own pen is
+// solid and square-capped, 1 or 2 pixels wide, on a painter without
+// antialiasing or transformation; each of the others breaks one of these, in
+// a way for which a filled rectangle does not paint what the stroke paints.
+struct LinePainting {
+    const char *name;
+    int width;
+    Qt::PenStyle style;
+    Qt::PenCapStyle cap;
+    bool antialiased;
+    QTransform transform;
+};
+// clang-format off
+const LinePainting linePaintings[] = {
+    { "pen 1",                     1, Qt::SolidLine, Qt::SquareCap, false, QTransform() },
+    { "pen 2",                     2, Qt::SolidLine, Qt::SquareCap, false, QTransform() },
+    { "pen 3",                     3, Qt::SolidLine, Qt::SquareCap, false, QTransform() },
+    { "cosmetic pen",              0, Qt::SolidLine, Qt::SquareCap, false, QTransform() },
+    // Its stroke's cap leaves out a corner pixel at the scene's first column.
+    { "pen 17",                   17, Qt::SolidLine, Qt::SquareCap, false, QTransform() },
+    { "dashed pen 2",              2, Qt::DashLine,  Qt::SquareCap, false, QTransform() },
+    { "flat-capped pen 2",         2, Qt::SolidLine, Qt::FlatCap,   false, QTransform() },
+    { "antialiased pen 1",         1, Qt::SolidLine, Qt::SquareCap, true,  QTransform() },
+    { "pen 1, painter scaled",     1, Qt::SolidLine, Qt::SquareCap, false, QTransform::fromScale(1.5, 1.5) },
+};
+// clang-format on
 }
 
 Q_DECLARE_METATYPE(ShownRow)
@@ -339,7 +371,7 @@ void BeamTest::beamOnlyWhileFiring()
 void BeamTest::linesCoverWhatStrokedLinesCover_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("painting");
     QTest::addColumn<int>("heroRight");
     QTest::addColumn<int>("heroTop");
     const struct {
@@ -350,29 +382,38 @@ void BeamTest::linesCoverWhatStrokedLinesCover_data()
         { "lines from the first column, above the top", -LineBeamGap, 2 },
         { "lines from the last column, at the bottom", 1019, 600 },
     };
-    // Widths 1 and 2 are the pen's in the game; 3 is one it never has.
     for (const int level : { 2, 3, 4 })
-        for (const int width : { 1, 2, 3 })
+        for (int painting = 0; painting < int(std::size(linePaintings)); ++painting)
             for (const auto &place : places)
-                QTest::newRow(qPrintable(
-                    QStringLiteral("level %1, pen %2, %3").arg(level).arg(width).arg(QLatin1String(place.name))))
-                    << level << width << place.right << place.top;
+                QTest::newRow(qPrintable(QStringLiteral("level %1, %2, %3")
+                                             .arg(level)
+                                             .arg(QLatin1String(linePaintings[painting].name))
+                                             .arg(QLatin1String(place.name))))
+                    << level << painting << place.right << place.top;
 }
 
-// However the lines are painted, they cover what stroked lines cover, in the
-// same colours blended alike, on a canvas wider than the scene too.
+// However the lines are painted, they cover what stroked lines of the same
+// pen on the same painter cover, in the same colours blended alike, on a
+// canvas wider than the scene too.
 void BeamTest::linesCoverWhatStrokedLinesCover()
 {
     QFETCH(int, level);
-    QFETCH(int, penWidth);
+    QFETCH(int, painting);
     QFETCH(int, heroRight);
     QFETCH(int, heroTop);
+    const LinePainting &way = linePaintings[painting];
     MainWindow w;
     BeamCanvas beam(w, level, heroRight, heroTop);
-    w.pen.setWidth(penWidth);
+    w.pen.setWidth(way.width);
+    w.pen.setStyle(way.style);
+    w.pen.setCapStyle(way.cap);
+    const auto setUp = [&way](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing, way.antialiased);
+        painter.setTransform(way.transform);
+    };
     beam.canvas = patternedGround(beam.canvas.size());
-    const QImage expected = strokedLines(beam.canvas, w, penWidth);
-    const QImage shown = beam.paint(invisible(QSize(100, 100)));
+    const QImage expected = strokedLines(beam.canvas, w, w.pen, setUp);
+    const QImage shown = beam.paint(invisible(QSize(100, 100)), setUp);
     const QString difference = firstDifference(shown, expected, shown.rect());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }

@@ -99,6 +99,9 @@ public:
         now += milliseconds;
         filter().actIfDue();
     }
+    // Time passes while the event loop is stalled, as on a busy machine: the
+    // hold-back's timer does not run.
+    void stall(int milliseconds) { now += milliseconds; }
 
 protected:
     virtual KeyRepeatFilter &filter() = 0;
@@ -208,14 +211,15 @@ private:
 
 // Runs a script of steps: "press KEY STAMP", "release KEY STAMP" (with a "*"
 // after the verb for an event the toolkit marked as a repeat), "wait" (a
-// tick passes), "pause" (long past every bound), "start" (a level start) or
-// "unfocus" (the window loses the focus), and returns the held state after
-// each step, separated by spaces.
+// tick passes), "pause" (long past every bound), "stall" (as long, with no
+// timer running), "start" (a level start) or "unfocus" (the window loses the
+// focus), and returns the held state after each step, separated by spaces.
 QString runScript(Rig &rig, const QString &script)
 {
     const std::map<QString, std::function<void()>> plainSteps = {
         { QStringLiteral("wait"), [&rig] { rig.pass(TickMilliseconds); } },
         { QStringLiteral("pause"), [&rig] { rig.pass(PauseMilliseconds); } },
+        { QStringLiteral("stall"), [&rig] { rig.stall(PauseMilliseconds); } },
         { QStringLiteral("start"), [&rig] { rig.startLevel(); } },
         { QStringLiteral("unfocus"), [&rig] { rig.loseFocus(); } },
     };
@@ -244,17 +248,20 @@ QString runScript(Rig &rig, const QString &script)
     return trace.join(QLatin1Char(' '));
 }
 
-QTimer &moveTimerOf(MainWindow &w, int key)
+// The move timer of an arrow key; none for any other key.
+QTimer *moveTimerOf(MainWindow &w, int key)
 {
     switch (key) {
     case Qt::Key_Up:
-        return w.upTimer;
+        return &w.upTimer;
     case Qt::Key_Down:
-        return w.downTimer;
+        return &w.downTimer;
     case Qt::Key_Left:
-        return w.leftTimer;
+        return &w.leftTimer;
+    case Qt::Key_Right:
+        return &w.rightTimer;
     default:
-        return w.rightTimer;
+        return nullptr;
     }
 }
 
@@ -282,21 +289,21 @@ constexpr int RepeatIntervalMilliseconds = 40;
 // every edge of the scene on the level of the holds.
 constexpr int RealHoldMilliseconds = 1000;
 constexpr int RealHoldLevel = 1;
-// Time looked at after a hold's last release, for the frames after it.
+// Time looked at after a hold's last release, for the ticks after it.
 constexpr int AfterHoldMilliseconds = 4 * TickMilliseconds;
-// How late the event loop may run the filter's hold-back on a machine busy
-// with other builds.
-constexpr int TimerSlackMilliseconds = TickMilliseconds;
-// How far the hero may be from a hold without repeat: a tick due as a
-// release comes may run before it or not.
-constexpr int StepsOfSlack = 1;
-// Two clocks read in whole milliseconds may differ by one each way.
-constexpr int ClockRoundingMilliseconds = 2;
-// Well clear of the bound, for the clock's rounding, yet not a repeat interval.
+// How far the hero may be from a hold without repeat while the ticks run late:
+// the late half makes the step of a tick that was due by the press's rhythm,
+// and the hold without repeat makes it only once that late tick runs.
+constexpr int StepsOfSlackWhileTicksRunLate = 1;
+// Well clear of the bound, yet not a repeat interval.
 constexpr int PastTheBoundMilliseconds = KeyRepeatFilter::LateHalfMilliseconds + 5;
 constexpr ulong FirstHoldStamp = 100000;
 // Ticks a real release waits for before it lets go, in the immediate-stop runs.
 constexpr int TicksBeforeRelease = 2;
+// An interval the game never gives a move timer: the test marks a running
+// timer with it before a key event, and a timer still marked after the event
+// was left to run as it ran.
+constexpr int UntouchedMark = 987654321;
 
 struct KeyAt {
     qint64 at; // milliseconds after the hold began
@@ -353,86 +360,118 @@ struct HeroSteps {
 // Milliseconds from `at` to the next tick of a timer started at `from`.
 int nextTickAfter(qint64 from, qint64 at) { return int(TickMilliseconds - (at - from) % TickMilliseconds); }
 
-// On the filter's clock, set by hand to `now`: Right pressed, its repeat's
-// release after heldFor and the late half after lateness more.
-void holdRightWithALateHalf(MainWindow &w, qint64 &now, int heldFor, int lateness)
-{
-    w.keyRepeat.setClock([&now] { return now; });
-    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 100, false);
-    now += heldFor;
-    sendStamped(w, QEvent::KeyRelease, Qt::Key_Right, 500, false);
-    now += lateness;
-    sendStamped(w, QEvent::KeyPress, Qt::Key_Right, 500, false);
-}
+// Stands in for the event loop, on the repeat filter's clock, which the test
+// sets by hand, for the key events of one key, that key's move timer and the
+// fire key's hold-back. No event loop runs, so the real timers never fire:
+// the hand loop runs each tick at the moment the game set it for, or
+// `tickLateness` ms later, as a busy machine would, and lets a held-back
+// release act as soon as it is due. The game starts a move timer only with an
+// interval, so a timer it started ticks that long after the start.
+class HandLoop {
+public:
+    HandLoop(MainWindow &w, int key)
+        : window(w)
+        , key(key)
+        , timer(moveTimerOf(w, key))
+    {
+        w.keyRepeat.setClock([this] { return now; });
+    }
 
-// A hold played to the window in real time: what each frame and each key event found.
-struct HoldRun {
-    struct Look {
-        qint64 at;
-        bool frame; // painted by the play frame, rather than just after a key event
-        int steps;
-        bool firing;
-        // Whether a repeat's release has come and its press not yet, and since when.
-        bool betweenHalves;
-        qint64 releasedAt;
-        // Milliseconds to the next tick of the key's move timer, just after a press.
-        int nextTickIn;
-        // The ticks of a timer that runs as the move timer would without repeat.
-        int witnessTicks;
-        // Just before the key event was sent; the look comes just after it.
-        qint64 sentAt;
-    };
-    QVector<Look> looks;
-    QVector<KeyAt> sent; // with the moments they were sent
-    qint64 lastLetGoAt = -1; // when the filter last let go of the key
+    // Sends a key event at the moment the clock shows. A running move timer is
+    // marked first, so that one the event starts again shows, and the mark is
+    // taken off after the event: the game reads the interval only on a tick.
+    void send(QEvent::Type type, ulong stamp, bool autoRepeat = false)
+    {
+        const bool running = timer && timer->isActive();
+        const int interval = timer ? timer->interval() : 0;
+        if (running)
+            timer->setInterval(UntouchedMark);
+        sendStamped(window, type, key, stamp, autoRepeat);
+        if (!timer)
+            return;
+        const bool untouched = timer->interval() == UntouchedMark;
+        if (untouched)
+            timer->setInterval(interval);
+        if (!timer->isActive())
+            nextTick = -1;
+        else if (!untouched)
+            nextTick = now + timer->interval();
+    }
+
+    // The clock moves on to `at` one millisecond at a time. What falls due at
+    // a moment runs after what the test did at that moment and before the
+    // clock moves on; then `eachMoment` looks.
+    void advanceTo(qint64 at, const std::function<void()> &eachMoment = {})
+    {
+        for (; now < at; ++now) {
+            window.keyRepeat.actIfDue();
+            while (nextTick >= 0 && nextTick + tickLateness <= now)
+                tick();
+            if (eachMoment)
+                eachMoment();
+        }
+    }
+
+    // The clock moves on to `at` while the event loop is stalled: no timer runs.
+    void stallTo(qint64 at) { now = at; }
+
+    qint64 now = ClockStart;
+    int tickLateness = 0;
+    // When the move timer is set to tick next, or -1 while it is stopped.
+    qint64 nextTick = -1;
+    // The moments the ticks that ran were set for, in order.
+    QVector<qint64> ticks;
+
+private:
+    // The timer ticks stopped: if the game starts it again, it has set the
+    // next tick itself; otherwise it goes on as a repeating timer does, one
+    // interval after the moment this tick was set for, or after now if that
+    // has passed too.
+    void tick()
+    {
+        const int interval = timer->interval();
+        ticks << nextTick;
+        timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        if (timer->isActive()) {
+            nextTick = now + timer->interval();
+            return;
+        }
+        timer->start();
+        nextTick += interval;
+        if (nextTick < now)
+            nextTick = now + interval;
+    }
+
+    MainWindow &window;
+    const int key;
+    QTimer *const timer;
 };
 
-// Next to the hold runs a witness: a timer like the move timers, started by
-// each press and stopped by each release that the window should take as
-// real, and so late by as much as they are on a busy machine.
-HoldRun playHold(MainWindow &w, int key, const QVector<KeyAt> &events, bool repeatsPair)
-{
-    HoldRun run;
-    QTimer witness;
-    witness.setTimerType(Qt::PreciseTimer);
-    witness.setInterval(TickMilliseconds);
-    int witnessTicks = 0;
-    QObject::connect(&witness, &QTimer::timeout, [&witnessTicks] { ++witnessTicks; });
-    const HeroSteps steps(w, key);
-    QElapsedTimer clock;
-    bool betweenHalves = false;
-    qint64 releasedAt = 0;
-    const QTimer &timer = moveTimerOf(w, key);
-    const auto look = [&](bool frame, int nextTickIn, qint64 sentAt) {
-        run.looks << HoldRun::Look { clock.elapsed(), frame, steps.count(), w.firing, betweenHalves, releasedAt,
-            nextTickIn, witnessTicks, sentAt };
-    };
-    QObject lookout;
-    QObject::connect(&w.redrawTimer, &QTimer::timeout, &lookout, [&] { look(true, -1, -1); });
-    QObject::connect(&w.keyRepeat, &KeyRepeatFilter::keyLetGo, &lookout, [&] { run.lastLetGoAt = clock.elapsed(); });
-    clock.start();
-    qint64 lateBy = 0;
-    for (int i = 0; i < events.size(); ++i) {
-        // An event the loop sends late delays those after it as much, so
-        // that every press keeps its distance from its release.
-        runEventsUntil(clock, events[i].at + lateBy);
-        const qint64 now = clock.elapsed();
-        lateBy = now - events[i].at;
-        const bool release = events[i].type == QEvent::KeyRelease;
-        if (release)
-            releasedAt = now;
-        betweenHalves = release && i + 1 < events.size() && events[i + 1].stamp == events[i].stamp;
-        sendStamped(w, events[i].type, key, events[i].stamp, false);
-        const bool real = !repeatsPair || i == 0 || i + 1 == events.size();
-        if (real && release)
-            witness.stop();
-        else if (real)
-            witness.start();
-        run.sent << KeyAt { now, events[i].type, events[i].stamp };
-        look(false, release ? -1 : timer.remainingTime(), now);
+// A move timer as it runs without repeat: started by each press that the
+// window should take as new, stopped by each release that it should take as
+// real, its ticks as late as the game's.
+struct WitnessTimer {
+    void start(qint64 now) { nextTick = now + TickMilliseconds; }
+    void stop() { nextTick = -1; }
+    void runUntil(qint64 now, int lateness)
+    {
+        for (; nextTick >= 0 && nextTick + lateness <= now; nextTick += TickMilliseconds)
+            ++ticks;
     }
-    runEventsUntil(clock, clock.elapsed() + AfterHoldMilliseconds);
-    return run;
+    qint64 nextTick = -1;
+    int ticks = 0;
+};
+
+// Right pressed, its repeat's release after heldFor and the late half after
+// lateness more, with no move tick running meanwhile.
+void holdRightWithALateHalf(HandLoop &loop, int heldFor, int lateness)
+{
+    loop.send(QEvent::KeyPress, 100);
+    loop.stallTo(loop.now + heldFor);
+    loop.send(QEvent::KeyRelease, 500);
+    loop.stallTo(loop.now + lateness);
+    loop.send(QEvent::KeyPress, 500);
 }
 
 }
@@ -457,6 +496,8 @@ private Q_SLOTS:
     void lateHalfMakesUpTheMissedSteps();
     void lateTickAfterALateHalfKeepsThePressRhythm_data();
     void lateTickAfterALateHalfKeepsThePressRhythm();
+    void newPressStartsAWholeTick_data();
+    void newPressStartsAWholeTick();
     void realReleaseStopsTheHeroAtOnce_data();
     void realReleaseStopsTheHeroAtOnce();
 
@@ -513,6 +554,11 @@ void KeyPairingTest::addScripts()
         { "press at a release's stamp long after it acted",
           "press K 100, release K 500, wait, pause, press K 500, wait",
           "k - - - k k", "k k - - k k", 2 },
+        // A release still held back pairs with its press however late its
+        // timer would run; one that acted at once does not, past the bound.
+        { "press at a release's stamp, the loop stalled long past the bound",
+          "press K 100, release K 500, stall, press K 500, wait",
+          "k - - k k", "k k k k k", 1 },
         // A press marked as a repeat starts nothing, but as a late half it
         // takes up again what its release let go.
         { "marked press after its release acted",
@@ -572,6 +618,9 @@ void KeyPairingTest::addScripts()
     QTest::newRow("Right and Space let go at one stamp")
         << "press Right 100, press Space 150, release Right 500, release Space 500, wait"
         << "R RS S S -" << 1;
+    QTest::newRow("Space let go, then Right let go within the hold-back")
+        << "press Right 100, press Space 150, release Space 500, release Right 502, wait"
+        << "R RS RS - -" << 1;
     QTest::newRow("Up and Left repeating in turn")
         << "press Up 100, release Up 760, press Up 760, press Left 780, release Left 1440, press Left 1440,"
            " release Up 1450, release Left 1480, press Left 1480, wait"
@@ -714,7 +763,7 @@ void KeyPairingTest::realReleaseTakesTheBeamOffByTheNextTick()
     sendStamped(w, QEvent::KeyRelease, Qt::Key_Space, 500, false);
     QVERIFY(w.firing);
     now += TickMilliseconds - 1;
-    QTRY_VERIFY(w.keyRepeat.phase() != KeyRepeatFilter::Phase::Waiting);
+    QTRY_VERIFY_WITH_TIMEOUT(w.keyRepeat.phase() != KeyRepeatFilter::Phase::Waiting, HangMilliseconds);
     QVERIFY(!w.firing);
 }
 
@@ -743,102 +792,127 @@ void KeyPairingTest::pairedRepeatKeepsTheMoveTick()
     QFETCH(bool, restarted);
     MainWindow w;
     startLevel(w, 2);
-    QTimer &timer = moveTimerOf(w, key);
-    QElapsedTimer sincePress;
-    sincePress.start();
-    sendStamped(w, QEvent::KeyPress, key, 100, false);
-    // The timer started at some moment of the press's handling, which a busy
-    // machine may stretch.
-    const qint64 pressTook = sincePress.elapsed();
-    QVERIFY(timer.isActive());
-    // No events are handled meanwhile, so the timer cannot have ticked.
-    QTest::qSleep(RestartProbeMilliseconds);
-    const qint64 before = sincePress.elapsed();
-    sendStamped(w, QEvent::KeyRelease, key, releaseStamp, false);
-    sendStamped(w, QEvent::KeyPress, key, pressStamp, false);
-    QVERIFY(timer.isActive());
-    const int left = timer.remainingTime();
-    const int expected = restarted ? TickMilliseconds : nextTickAfter(0, before);
-    const int offBeat = std::abs(left - expected);
-    const qint64 rounding = ClockRoundingMilliseconds + pressTook + sincePress.elapsed() - before;
-    QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding,
-        qPrintable(QStringLiteral("%1 ms left, %2 ms into the hold").arg(left).arg(before)));
+    HandLoop loop(w, key);
+    loop.send(QEvent::KeyPress, 100);
+    loop.advanceTo(ClockStart + RestartProbeMilliseconds);
+    loop.send(QEvent::KeyRelease, releaseStamp);
+    loop.send(QEvent::KeyPress, pressStamp);
+    QVERIFY(moveTimerOf(w, key)->isActive());
+    QCOMPARE(loop.nextTick, restarted ? loop.now + TickMilliseconds : ClockStart + TickMilliseconds);
 }
 
 void KeyPairingTest::heldKeyKeepsItsRhythm_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("lateness");
+    QTest::addColumn<int>("tickLateness");
     const int latenesses[] = { 0, 20, 30, 45, PastTheBoundMilliseconds };
+    // On time; late onto the moments of the releases, so that a tick due at
+    // a release runs after it; later still, so that the tick due before a
+    // release runs after it.
+    const int tickLatenesses[] = { 0, 20, 30 };
     for (const char *name : { "Up", "Right", "Space" }) {
+        const int key = keyNamed(QLatin1String(name))->key;
         for (const int lateness : latenesses) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, presses %2 ms late").arg(QLatin1String(name)).arg(lateness)))
-                << keyNamed(QLatin1String(name))->key << lateness;
+            for (const int tickLateness : tickLatenesses) {
+                // The fire key has no move timer.
+                if (key == Qt::Key_Space && tickLateness > 0)
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, presses %2 ms late, ticks %3 ms late")
+                                             .arg(QLatin1String(name))
+                                             .arg(lateness)
+                                             .arg(tickLateness)))
+                    << key << lateness << tickLateness;
+            }
         }
     }
 }
 
-// A key held with the server's repeat, in real time, the press of every
-// repeat coming late. Up to the bound, an arrow moves the hero within a step
-// of the witness, a hold without repeat under the same load, and after each
-// late half the move timer ticks in the rhythm of the key's press; Space
-// plays one fire sound, and the beam is off only between a repeat's
-// held-back release and its press, and from the first frame after the last
-// release acted. Past the bound every press counts anew, as it does for the
-// witness, and plays the fire sound again.
+// A key held with the server's repeat, the press of every repeat coming
+// late, on the hand loop. Up to the bound, an arrow moves the hero as far as
+// a hold without repeat, the witness, and within a step of it while the
+// ticks run late; every tick falls in the rhythm of the key's press, the
+// part-way ticks after the late halves too. Space plays one fire sound, and
+// the beam is off only once a repeat's release has been held back for the
+// whole hold-back and its press has not come yet, and from the moment the
+// hold-back of the last release is over. Past the bound every press counts
+// anew, as it does for the witness, starts a rhythm of its own and plays the
+// fire sound again.
 void KeyPairingTest::heldKeyKeepsItsRhythm()
 {
     QFETCH(int, key);
     QFETCH(int, lateness);
+    QFETCH(int, tickLateness);
     MainWindow w;
     startLevel(w, RealHoldLevel);
     RecordingProbe probe;
+    HandLoop loop(w, key);
+    loop.tickLateness = tickLateness;
+    const HeroSteps steps(w, key);
     const bool repeatsPair = lateness <= KeyRepeatFilter::LateHalfMilliseconds;
-    const HoldRun run = playHold(w, key, repeatedHold(lateness), repeatsPair);
-    const qint64 pressedAt = run.sent.first().at;
-    const qint64 releasedAt = run.sent.last().at;
-    if (key != Qt::Key_Space) {
-        QVERIFY(run.looks.last().witnessTicks > 0);
-        for (const HoldRun::Look &look : run.looks) {
-            if (look.betweenHalves)
-                continue;
-            const QString steps = QStringLiteral("%1 steps %2 ms into the hold, %3 ticks without repeat")
-                                      .arg(look.steps)
-                                      .arg(look.at - pressedAt)
-                                      .arg(look.witnessTicks);
-            QVERIFY2(std::abs(look.steps - look.witnessTicks) <= StepsOfSlack, qPrintable(steps));
-            if (repeatsPair && look.nextTickIn >= 0) {
-                const int offBeat = std::abs(look.nextTickIn - nextTickAfter(pressedAt, look.at));
-                const qint64 rounding = ClockRoundingMilliseconds + look.at - look.sentAt;
-                const QString tick = QStringLiteral("next tick in %1 ms, %2 ms into the hold")
-                                         .arg(look.nextTickIn)
-                                         .arg(look.at - pressedAt);
-                QVERIFY2(std::min(offBeat, TickMilliseconds - offBeat) <= rounding, qPrintable(tick));
-            }
+    const QVector<KeyAt> events = repeatedHold(lateness);
+    WitnessTimer witness;
+    qint64 rhythmFrom = 0; // the last press that counted as new
+    bool released = false; // a release came, and no press since
+    qint64 releasedAt = 0;
+    bool lastReleaseSent = false;
+    qint64 lastLetGoAt = -1;
+    QObject::connect(&w.keyRepeat, &KeyRepeatFilter::keyLetGo, &w, [&] { lastLetGoAt = loop.now; });
+    QString fault;
+    int ticksLookedAt = 0;
+    const auto look = [&] {
+        const QString when = QStringLiteral(" %1 ms into the hold").arg(loop.now - ClockStart);
+        if (key == Qt::Key_Space) {
+            const bool beamOff = released && loop.now - releasedAt >= KeyRepeatFilter::HoldBackMilliseconds;
+            if (w.firing == beamOff && fault.isEmpty())
+                fault = (beamOff ? QStringLiteral("beam on") : QStringLiteral("beam off")) + when;
+            return;
         }
+        witness.runUntil(loop.now, tickLateness);
+        const int slack = tickLateness > 0 ? StepsOfSlackWhileTicksRunLate : 0;
+        // Between the halves of a repeat the steps wait for the late half.
+        const bool betweenHalves = released && repeatsPair && !lastReleaseSent;
+        if (!betweenHalves && std::abs(steps.count() - witness.ticks) > slack && fault.isEmpty())
+            fault = QStringLiteral("%1 steps, %2 without repeat,").arg(steps.count()).arg(witness.ticks) + when;
+        for (; ticksLookedAt < loop.ticks.size(); ++ticksLookedAt) {
+            const qint64 setFor = loop.ticks[ticksLookedAt];
+            if ((setFor - rhythmFrom) % TickMilliseconds != 0 && fault.isEmpty())
+                fault = QStringLiteral("a tick set for %1 ms after the press,").arg(setFor - rhythmFrom) + when;
+        }
+    };
+    for (int i = 0; i < events.size(); ++i) {
+        const KeyAt &event = events[i];
+        loop.advanceTo(ClockStart + event.at, look);
+        lastReleaseSent = i + 1 == events.size();
+        const bool real = !repeatsPair || i == 0 || lastReleaseSent;
+        loop.send(event.type, event.stamp);
+        released = event.type == QEvent::KeyRelease;
+        if (released) {
+            releasedAt = loop.now;
+            if (real)
+                witness.stop();
+        } else if (real) {
+            witness.start(loop.now);
+            rhythmFrom = loop.now;
+        } else if (key != Qt::Key_Space && loop.nextTick - loop.now != nextTickAfter(rhythmFrom, loop.now)
+            && fault.isEmpty()) {
+            fault = QStringLiteral("next tick set for %1 ms after a late half %2 ms into the hold")
+                        .arg(loop.nextTick - loop.now)
+                        .arg(loop.now - ClockStart);
+        }
+    }
+    loop.advanceTo(loop.now + AfterHoldMilliseconds, look);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (key == Qt::Key_Space) {
+        const auto presses = std::count_if(
+            events.begin(), events.end(), [](const KeyAt &event) { return event.type == QEvent::KeyPress; });
+        QCOMPARE(probe.count(QStringLiteral("effect Love.wav")), repeatsPair ? 1 : int(presses));
+        QCOMPARE(lastLetGoAt, releasedAt + KeyRepeatFilter::HoldBackMilliseconds);
         return;
     }
-    const auto presses = std::count_if(
-        run.sent.begin(), run.sent.end(), [](const KeyAt &event) { return event.type == QEvent::KeyPress; });
-    QCOMPARE(probe.count(QStringLiteral("effect Love.wav")), repeatsPair ? 1 : int(presses));
-    QVERIFY2(run.lastLetGoAt >= releasedAt + KeyRepeatFilter::HoldBackMilliseconds - ClockRoundingMilliseconds
-            && run.lastLetGoAt <= releasedAt + KeyRepeatFilter::HoldBackMilliseconds + TimerSlackMilliseconds,
-        qPrintable(QStringLiteral("the last release acted after %1 ms").arg(run.lastLetGoAt - releasedAt)));
-    int framesAfterRelease = 0;
-    for (const HoldRun::Look &look : run.looks) {
-        if (!look.frame || look.at == run.lastLetGoAt)
-            continue;
-        const QString when = QStringLiteral("%1 ms into the hold").arg(look.at - pressedAt);
-        if (look.at > run.lastLetGoAt) {
-            ++framesAfterRelease;
-            QVERIFY2(!look.firing, qPrintable(QStringLiteral("beam on after the release, ") + when));
-        } else if (!look.firing) {
-            QVERIFY2(look.betweenHalves
-                    && look.at - look.releasedAt >= KeyRepeatFilter::HoldBackMilliseconds - ClockRoundingMilliseconds,
-                qPrintable(QStringLiteral("beam off ") + when));
-        }
-    }
-    QVERIFY(framesAfterRelease > 0);
+    QVERIFY(witness.ticks > 0);
+    QCOMPARE(steps.count(), witness.ticks);
+    QVERIFY(ticksLookedAt > 0);
 }
 
 void KeyPairingTest::realReleaseStopsTheHeroAtOnce_data()
@@ -876,7 +950,7 @@ void KeyPairingTest::realReleaseStopsTheHeroAtOnce()
     int stepsAtRelease = -1;
     QEventLoop untilReleased;
     QObject lookout;
-    QObject::connect(&moveTimerOf(w, key), &QTimer::timeout, &lookout, [&] {
+    QObject::connect(moveTimerOf(w, key), &QTimer::timeout, &lookout, [&] {
         if (++ticks != TicksBeforeRelease)
             return;
         QTimer::singleShot(sinceTick, Qt::PreciseTimer, &lookout, [&] {
@@ -906,10 +980,11 @@ void KeyPairingTest::lateHalfMakesUpTheMissedSteps_data()
     QTest::newRow("press three ticks past the release") << 5 * TickMilliseconds + 30 << 90 << 4;
 }
 
-// On a clock set by hand, with no event loop to run the move timer: the late
+// On the hand loop, stalled so that the move timer never ticks: the late
 // half makes the steps of the ticks between the release and itself, and one
 // more for a tick due as the release came, but none for the ticks the timer
-// lost before, which a hold without repeat would not make either.
+// lost before, which a hold without repeat would not make either; the timer
+// goes on in the rhythm of the press.
 void KeyPairingTest::lateHalfMakesUpTheMissedSteps()
 {
     QFETCH(int, heldFor);
@@ -917,12 +992,12 @@ void KeyPairingTest::lateHalfMakesUpTheMissedSteps()
     QFETCH(int, stepsMadeUp);
     MainWindow w;
     startLevel(w, RealHoldLevel);
-    qint64 now = ClockStart;
+    HandLoop loop(w, Qt::Key_Right);
     const HeroSteps steps(w, Qt::Key_Right);
-    holdRightWithALateHalf(w, now, heldFor, lateness);
+    holdRightWithALateHalf(loop, heldFor, lateness);
     QCOMPARE(steps.count(), stepsMadeUp);
     QVERIFY(w.rightTimer.isActive());
-    QVERIFY(std::abs(w.rightTimer.remainingTime() - nextTickAfter(ClockStart, now)) <= ClockRoundingMilliseconds);
+    QCOMPARE(loop.nextTick - loop.now, qint64(nextTickAfter(ClockStart, loop.now)));
 }
 
 void KeyPairingTest::lateTickAfterALateHalfKeepsThePressRhythm_data()
@@ -934,33 +1009,72 @@ void KeyPairingTest::lateTickAfterALateHalfKeepsThePressRhythm_data()
     QTest::newRow("more than a tick late") << TickMilliseconds + 7;
 }
 
-// On a clock set by hand: the part-way tick that follows a late half runs
-// late, as on a busy machine. The tick after it still falls in the rhythm of
-// the press, and once the timer ticks in that rhythm it runs whole ticks.
+// On the hand loop: the part-way tick that follows a late half runs late, as
+// on a busy machine. The tick after it still falls in the rhythm of the
+// press, and once the timer ticks in that rhythm it runs whole ticks.
 void KeyPairingTest::lateTickAfterALateHalfKeepsThePressRhythm()
 {
     QFETCH(int, tickLateBy);
     MainWindow w;
     startLevel(w, RealHoldLevel);
-    qint64 now = ClockStart;
+    HandLoop loop(w, Qt::Key_Right);
     const HeroSteps steps(w, Qt::Key_Right);
-    holdRightWithALateHalf(w, now, PartWayHeldFor, PartWayLateness);
+    holdRightWithALateHalf(loop, PartWayHeldFor, PartWayLateness);
     const int stepsBefore = steps.count();
-    QTimer &timer = w.rightTimer;
-    const auto tickNow = [&timer] { return QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection); };
+    QCOMPARE(loop.nextTick, ClockStart + 6 * TickMilliseconds);
 
-    now = ClockStart + 6 * TickMilliseconds + tickLateBy;
-    QVERIFY(tickNow());
+    loop.tickLateness = tickLateBy;
+    const qint64 ranAt = loop.nextTick + tickLateBy;
+    loop.advanceTo(ranAt + 1);
     QCOMPARE(steps.count(), stepsBefore + 1);
-    QVERIFY(timer.isActive());
-    const int expected = nextTickAfter(ClockStart, now);
-    const int left = timer.remainingTime();
-    const QString offBeat = QStringLiteral("%1 ms to the next tick, %2 in the rhythm").arg(left).arg(expected);
-    QVERIFY2(std::abs(left - expected) <= ClockRoundingMilliseconds, qPrintable(offBeat));
+    QVERIFY(w.rightTimer.isActive());
+    QCOMPARE(loop.nextTick, ranAt + nextTickAfter(ClockStart, ranAt));
 
-    now += expected;
-    QVERIFY(tickNow());
-    QCOMPARE(timer.interval(), TickMilliseconds);
+    loop.tickLateness = 0;
+    const qint64 inTheRhythm = loop.nextTick;
+    loop.advanceTo(inTheRhythm + 1);
+    QCOMPARE(steps.count(), stepsBefore + 2);
+    QCOMPARE(w.rightTimer.interval(), TickMilliseconds);
+    QCOMPARE(loop.nextTick, inTheRhythm + TickMilliseconds);
+}
+
+void KeyPairingTest::newPressStartsAWholeTick_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("the first press") << "";
+    QTest::newRow("after a plain hold") << "press 100, 90, release 190, 30";
+    // The late half leaves the timer set for a part-way tick of 10 ms.
+    QTest::newRow("after a late half, before its part-way tick")
+        << "press 100, 210, release 500, 20, press 500, 5, release 540, 65";
+    QTest::newRow("after a late half and its part-way tick")
+        << "press 100, 210, release 500, 20, press 500, 15, release 560, 45";
+}
+
+// On the hand loop: whatever came before, a new press moves the hero one
+// whole tick after it, and not a moment sooner. The steps are "press STAMP",
+// "release STAMP" or a number of milliseconds that pass.
+void KeyPairingTest::newPressStartsAWholeTick()
+{
+    QFETCH(QString, before);
+    MainWindow w;
+    startLevel(w, RealHoldLevel);
+    HandLoop loop(w, Qt::Key_Right);
+    for (const QString &step : before.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 1)
+            loop.advanceTo(loop.now + words[0].toInt());
+        else
+            loop.send(words[0] == QLatin1String("press") ? QEvent::KeyPress : QEvent::KeyRelease, words[1].toULong());
+    }
+    QVERIFY(!w.rightTimer.isActive());
+    const HeroSteps steps(w, Qt::Key_Right);
+    loop.send(QEvent::KeyPress, 900);
+    const qint64 pressedAt = loop.now;
+    loop.advanceTo(pressedAt + TickMilliseconds);
+    QCOMPARE(steps.count(), 0);
+    loop.advanceTo(pressedAt + TickMilliseconds + 1);
+    QCOMPARE(steps.count(), 1);
+    QCOMPARE(loop.nextTick, pressedAt + 2 * TickMilliseconds);
 }
 
 QTEST_MAIN(KeyPairingTest)

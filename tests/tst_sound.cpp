@@ -316,7 +316,7 @@ void SoundTest::closingWhileTheTrackPlaysStopsItFirst()
 {
     auto *w = new MainWindow;
     w->startGame(1);
-    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::PlayingState, HangMilliseconds);
     RecordingProbe probe;
     QObject::connect(
         w->mediaObject, &QObject::destroyed, [&probe] { probe.events << QStringLiteral("player deleted"); });
@@ -328,9 +328,9 @@ void SoundTest::closingWithTheTrackStoppedSkipsTheStop()
 {
     auto *w = new MainWindow;
     w->startGame(1);
-    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::PlayingState, HangMilliseconds);
     w->mediaObject->stop();
-    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::StoppedState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->mediaObject->state(), Phonon::StoppedState, HangMilliseconds);
     RecordingProbe probe;
     QObject::connect(
         w->mediaObject, &QObject::destroyed, [&probe] { probe.events << QStringLiteral("player deleted"); });
@@ -358,7 +358,7 @@ void SoundTest::levelStartWhileATrackPlays()
         pressOnLabel(w, QPoint(100, 300));
         QCOMPARE(w.screen(), Screen::Menu);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(w.mediaObject->state(), Phonon::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.mediaObject->state(), Phonon::PlayingState, HangMilliseconds);
     QCOMPARE(RecordingProbe::baseName(w.mediaObject->currentSource().fileName()), QStringLiteral("Sorlabelles.mp3"));
 
     PlayerWatch watch(w);
@@ -372,7 +372,7 @@ void SoundTest::levelStartWhileATrackPlays()
     if (watch.stateWhenSet == Phonon::PlayingState)
         expected.insert(1, QStringLiteral("stop"));
     QCOMPARE(watch.events, expected);
-    QTRY_COMPARE_WITH_TIMEOUT(w.mediaObject->state(), Phonon::PlayingState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.mediaObject->state(), Phonon::PlayingState, HangMilliseconds);
     QCOMPARE(RecordingProbe::baseName(w.mediaObject->currentSource().fileName()), QStringLiteral("Stealth.mp3"));
 }
 

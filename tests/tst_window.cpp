@@ -106,6 +106,7 @@ private Q_SLOTS:
     void startsOnTheMenuWithNothingRunning();
     void whatPlayNeedsIsMadeOnce_data();
     void whatPlayNeedsIsMadeOnce();
+    void menuIsPaintedBeforeWhatPlayNeedsIsMade();
     void aWindowGoneBeforeItsFirstPictureMakesNothing();
     void screensAreNamedAsTheGameGoes();
     void formHasItsFixedLayout();
@@ -165,8 +166,8 @@ void WindowTest::whatPlayNeedsIsMadeOnce()
     MainWindow w;
     if (way == PlayPreparation::MenuShown) {
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY(w.mediaObject);
+        QVERIFY(QTest::qWaitForWindowExposed(&w, HangMilliseconds));
+        QTRY_VERIFY_WITH_TIMEOUT(w.mediaObject, HangMilliseconds);
         QCOMPARE(w.level, 0);
     } else {
         w.startGame(1);
@@ -187,6 +188,37 @@ void WindowTest::whatPlayNeedsIsMadeOnce()
         w.enemySmallPixmap, w.enemyMediumPixmap, w.enemyBigPixmap, w.enemySmallHitPixmap, w.enemyMediumHitPixmap,
         w.enemyBigHitPixmap };
     QVERIFY(after == made);
+}
+
+// The menu's first picture is painted before the window makes what play
+// needs: that work follows from the event loop once the paint is over, and
+// would hold the first picture back if it ran inside the paint.
+void WindowTest::menuIsPaintedBeforeWhatPlayNeedsIsMade()
+{
+    MainWindow w;
+    bool painted = false;
+    QStringList madeByThen;
+    // Connected after the window's own connection: a slot of the window's that
+    // ran inside the paint would have run before this one.
+    QObject::connect(w.ui->label, &ImageLabel::firstPainted, &w, [&] {
+        painted = true;
+        const std::pair<const void *, const char *> madeForPlay[] = {
+            { w.vanishSound, "vanishing sound" },
+            { w.enemySmallPixmap, "enemy pictures" },
+            { w.scoreFont, "score font" },
+            { w.mediaObject, "music path" },
+        };
+        for (const auto &[made, name] : madeForPlay) {
+            if (made)
+                madeByThen << QLatin1String(name);
+        }
+    });
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(painted, HangMilliseconds);
+    QVERIFY2(madeByThen.isEmpty(),
+        qPrintable(madeByThen.join(QStringLiteral(", ")) + QStringLiteral(" made inside the first paint")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.mediaObject, HangMilliseconds);
+    QCOMPARE(w.level, 0);
 }
 
 // A window closed before its menu showed has no music path to stop, and the
@@ -363,7 +395,7 @@ void WindowTest::labelPaintsWhatTheWindowWouldPaintBelowIt()
     QFETCH(LabelScene, scene);
     MainWindow w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, HangMilliseconds));
     setUpLabelScene(w, scene);
     if (scene == LabelScene::Credits)
         QCOMPARE(w.screen(), Screen::Credits);

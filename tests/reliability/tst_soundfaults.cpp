@@ -14,6 +14,8 @@ namespace {
 // Enough frames for the sound back ends to open, read and give up on a file.
 constexpr int FramesToPlay = 15;
 constexpr int FrameTimeoutMilliseconds = 10000;
+// A row alone takes well under a second; one that takes this long hangs.
+constexpr std::chrono::seconds RowHangLimit(60);
 // A damaged file keeps this much of its start: the header says more follows.
 constexpr qint64 TruncatedBytes = 1000;
 // A small enemy put on the beam line, right of the hero, dies within two hit
@@ -164,6 +166,8 @@ class SoundFaultTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { watchdog.rowStarted(); }
+    void cleanup() { watchdog.rowFinished(); }
     void playsOnWithADamagedSound_data();
     void playsOnWithADamagedSound();
     void playsOnWithoutTheSoundFolder_data();
@@ -171,6 +175,8 @@ private Q_SLOTS:
 
 private:
     void playLevelSilently(int level, const QString &damagedFile, bool handedOver);
+
+    RowWatchdog watchdog { RowHangLimit };
 };
 
 void SoundFaultTest::playsOnWithADamagedSound_data()
