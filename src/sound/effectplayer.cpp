@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <list>
 #include <pulse/context.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
-#include <vector>
 
 namespace {
 constexpr char EffectRole[] = "event";
@@ -20,9 +20,6 @@ constexpr pa_usec_t LatencyMicroseconds = 10000;
 // Written at once on a play: more than any effect holds, and well under what
 // the server queues for a stream. A longer sound is fed as the server asks.
 constexpr size_t WrittenAtOnceBytes = 1024 * 1024;
-constexpr int RiffHeaderBytes = 12;
-constexpr int ChunkHeaderBytes = 8;
-constexpr int FormatBytes = 16;
 constexpr quint16 IntegerSamples = 1;
 constexpr quint16 FloatSamples = 3;
 
@@ -55,29 +52,23 @@ pa_sample_format_t sampleFormat(quint16 kind, quint16 bits)
     }
 }
 
-// The file was checked whole when its copy was taken: this only finds the
-// format and the data in it, and keeps whole frames.
+// The file was checked whole when its copy was taken: this only reads the
+// format and the data from it, and keeps whole frames.
 Sound readSound(const QString &fileName)
 {
     const QByteArray bytes = SoundFiles::readEffect(fileName);
     Sound sound;
     if (!SoundFiles::isCompleteWav(bytes))
         return sound;
-    for (int at = RiffHeaderBytes; at + ChunkHeaderBytes <= bytes.size();) {
-        const QByteArray id = bytes.mid(at, 4);
-        const int size = int(qFromLittleEndian<quint32>(bytes.constData() + at + 4));
-        const char *body = bytes.constData() + at + ChunkHeaderBytes;
-        if (id == "fmt " && size >= FormatBytes) {
-            sound.spec.format = sampleFormat(qFromLittleEndian<quint16>(body), qFromLittleEndian<quint16>(body + 14));
-            sound.spec.channels = quint8(std::min<quint16>(qFromLittleEndian<quint16>(body + 2), PA_CHANNELS_MAX + 1));
-            sound.spec.rate = qFromLittleEndian<quint32>(body + 4);
-        } else if (id == "data") {
-            if (pa_sample_spec_valid(&sound.spec))
-                sound.samples = bytes.mid(at + ChunkHeaderBytes, size - size % int(pa_frame_size(&sound.spec)));
-            return sound;
-        }
-        at += ChunkHeaderBytes + size;
-    }
+    const QByteArray format = SoundFiles::chunkBody(bytes, "fmt ");
+    const char *fields = format.constData();
+    sound.spec.format = sampleFormat(qFromLittleEndian<quint16>(fields), qFromLittleEndian<quint16>(fields + 14));
+    sound.spec.channels = quint8(std::min<quint16>(qFromLittleEndian<quint16>(fields + 2), PA_CHANNELS_MAX + 1));
+    sound.spec.rate = qFromLittleEndian<quint32>(fields + 4);
+    if (!pa_sample_spec_valid(&sound.spec))
+        return sound;
+    const QByteArray data = SoundFiles::chunkBody(bytes, "data");
+    sound.samples = data.left(data.size() - data.size() % int(pa_frame_size(&sound.spec)));
     return sound;
 }
 
@@ -137,17 +128,14 @@ public:
 
     // With the lock held.
     void join(EffectPlayer::Stream *stream);
-    void leave(EffectPlayer::Stream *stream)
-    {
-        members.erase(std::remove(members.begin(), members.end(), stream), members.end());
-    }
+    void leave(EffectPlayer::Stream *stream) { members.remove(stream); }
 
 private:
     static void contextChanged(pa_context *, void *self);
 
     pa_threaded_mainloop *loop = nullptr;
     pa_context *context = nullptr;
-    std::vector<EffectPlayer::Stream *> members;
+    std::list<EffectPlayer::Stream *> members;
 };
 
 class Locked {

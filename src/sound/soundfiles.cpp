@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -46,21 +47,14 @@ OpenedFile openRegularFile(const QString &fileName, int flags)
     return OpenedFile();
 }
 
-// Up to `size` bytes from the descriptor, fewer if the file ends before.
+// Up to `size` bytes from the descriptor, fewer if the file ends before. Qt's
+// file reads it, which goes on after a short read or an interruption.
 QByteArray readUpTo(int descriptor, qint64 size)
 {
-    QByteArray bytes(int(size), Qt::Uninitialized);
-    qint64 at = 0;
-    while (at < size) {
-        const ssize_t got = ::read(descriptor, bytes.data() + at, size_t(size - at));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        at += got;
-    }
-    bytes.truncate(int(at));
-    return bytes;
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return QByteArray();
+    return file.read(size);
 }
 
 bool writeWhole(int descriptor, const QByteArray &bytes)
@@ -146,6 +140,18 @@ bool SoundFiles::isCompleteWav(const QByteArray &bytes)
         at = end;
     }
     return false;
+}
+
+QByteArray SoundFiles::chunkBody(const QByteArray &bytes, const char *id)
+{
+    for (qint64 at = RiffHeaderBytes; at + ChunkHeaderBytes <= bytes.size();) {
+        const qint64 end = at + ChunkHeaderBytes + qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (bytes.mid(int(at), 4) == id)
+            return bytes.mid(
+                int(at + ChunkHeaderBytes), int(std::min<qint64>(end, bytes.size()) - at - ChunkHeaderBytes));
+        at = end;
+    }
+    return QByteArray();
 }
 
 SoundFiles::EffectCopy *SoundFiles::EffectCopy::take(const QString &fileName)

@@ -32,6 +32,10 @@ QByteArray readEffect(const QString &fileName);
 // in the same places by the RIFF rules and by Qt's effect player.
 bool isCompleteWav(const QByteArray &bytes);
 
+// The body of the first chunk with this four-letter id, as far as the bytes
+// hold it; empty when there is none.
+QByteArray chunkBody(const QByteArray &bytes, const char *id);
+
 // A checked copy of an effect that lives in the game's memory only, sealed
 // against any change: the player is given a path to it, valid for as long as
 // this object lives. It needs no folder, so it plays whatever the temporary

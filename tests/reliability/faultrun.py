@@ -131,7 +131,8 @@ class Run:
         said = self.game.program.output()
         if self.fault == "no-phonon-backend" and "backend plugin could not be loaded" not in said:
             raise AssertionError("the game found a Phonon back end after all")
-        if self.fault == "no-audio-server" and "pa_context_connect() failed" not in said:
+        # The effects stay silent without a word; the music's player says it.
+        if self.fault == "no-audio-server" and "PulseAudio server connection failure" not in said:
             raise AssertionError("the game reached an audio server after all")
 
     def show_logs(self):
