@@ -141,20 +141,12 @@ class SoundTest(unittest.TestCase):
         self.assertEqual(sorted(stream.get("media.name") for stream in effects),
                          sorted([level_row(LEVEL).fire_sound, "Vanish.wav"]))
         self.assertEqual(len(music), 1)
+        # Phonon's VLC back end names its stream "audio stream" whatever it
+        # plays: nothing the game hands Phonon reaches that name.
         for stream in effects + music:
             with self.subTest(stream.get("media.name")):
                 self.assertEqual(stream.get("application.name"), APPLICATION_NAME)
-        for stream in effects:
-            with self.subTest(stream.get("media.name")):
                 self.assertEqual(stream.get("application.icon_name"), ICON_NAME)
-
-    # Phonon's VLC back end names its stream "audio stream" whatever it plays, and gives
-    # it the program's name as its icon: nothing the game hands Phonon reaches either.
-    @unittest.expectedFailure
-    def test_the_music_carries_its_tracks_name_and_the_games_icon(self):
-        _effects, music = self._streams()
-        self.assertEqual([(stream.get("media.name"), stream.get("application.icon_name")) for stream in music],
-                         [(level_row(LEVEL).music, ICON_NAME)])
 
     def test_a_game_with_a_sound_server_prints_nothing(self):
         # From its start to its end, music and effects played.

@@ -46,6 +46,12 @@ SoundProbe *SoundProbe::installed() { return currentProbe; }
 
 void MainWindow::createMusicPath()
 {
+    // The music's back end names its sound-server connection's icon after the
+    // program file; the server's client library lets the environment override
+    // that, so that the mixer shows the game's icon beside the music too.
+    constexpr char IconOverride[] = "PULSE_PROP_OVERRIDE_application.icon_name";
+    if (!qEnvironmentVariableIsSet(IconOverride))
+        qputenv(IconOverride, MixerIdentity::IconName);
     mediaObject = new Phonon::MediaObject(this);
     audioOutput = new Phonon::AudioOutput(Phonon::MusicCategory, this);
     Phonon::createPath(mediaObject, audioOutput);
