@@ -1,19 +1,27 @@
 # SPDX-FileCopyrightText: 2026 The Aerolume developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The one place that decides which Qt the game builds with, and the names that
-# follow from it: everything else uses Qt's versionless targets (Qt::Widgets)
-# and functions (qt_wrap_ui), and the variables set here.
+# Which Qt the game builds with, and the names that follow from it:
+# everything else uses Qt's versionless targets (Qt::Widgets) and functions
+# (qt_wrap_ui), and the variables set here.
 #
-#   AEROLUME_QT_MAJOR   5 or 6; left empty, Qt 5 where it is found, else Qt 6
-set(AEROLUME_QT_MAJOR "" CACHE STRING "Qt major version to build with: 5 or 6 (empty: Qt 5 if found, else Qt 6)")
+#   AEROLUME_QT_MAJOR   5 or 6; left empty, what scripts/qt-major decides for
+#                       this release (Qt 6 where it has Phonon for Qt 6), as
+#                       the scripts do; a cross build takes Qt 5, the only Qt
+#                       its sysroot holds
+set(AEROLUME_QT_MAJOR "" CACHE STRING "Qt major version to build with: 5 or 6 (empty: scripts/qt-major decides)")
 set(AEROLUME_QT_COMPONENTS Widgets Test)
-if(NOT AEROLUME_QT_MAJOR)
-    find_package(Qt5 5.15 QUIET COMPONENTS ${AEROLUME_QT_COMPONENTS})
-    if(Qt5_FOUND)
-        set(AEROLUME_QT_MAJOR 5)
-    else()
-        set(AEROLUME_QT_MAJOR 6)
+if(NOT AEROLUME_QT_MAJOR AND CMAKE_CROSSCOMPILING)
+    set(AEROLUME_QT_MAJOR 5)
+elseif(NOT AEROLUME_QT_MAJOR)
+    execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../scripts/qt-major"
+        OUTPUT_VARIABLE AEROLUME_QT_MAJOR OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_VARIABLE refusal ERROR_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "scripts/qt-major: ${refusal}")
     endif()
+    unset(refusal)
+    unset(status)
 endif()
 
 # The Qt whose generators made the committed pictures (tools/artgen, built
@@ -31,7 +39,10 @@ if(NOT AEROLUME_QT_MAJOR MATCHES "^[56]$")
 endif()
 set(major ${AEROLUME_QT_MAJOR})
 find_package(Qt${major} ${AEROLUME_QT${major}_MINIMUM} REQUIRED COMPONENTS ${AEROLUME_QT_COMPONENTS})
-find_package(Phonon4Qt${major} REQUIRED)
+find_package(Phonon4Qt${major} QUIET)
+if(NOT Phonon4Qt${major}_FOUND)
+    message(FATAL_ERROR "Phonon for Qt ${major} is not installed (Debian: libphonon4qt${major}-dev; for Qt 6 from Debian 13 on)")
+endif()
 message(STATUS "Building with Qt ${Qt${major}_VERSION} and Phonon4Qt${major}")
 set(AEROLUME_PHONON_TARGET Phonon::phonon4qt${major})
 

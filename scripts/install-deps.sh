@@ -3,10 +3,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in the given files that are missing.
 # A line that differs per Qt names each Qt's package: "5:qtbase5-dev
-# 6:qt6-base-dev"; AEROLUME_QT_MAJOR (default 5) picks the one installed.
+# 6:qt6-base-dev"; the Qt that qt-major decides picks the one installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-qt_major=${AEROLUME_QT_MAJOR:-5}
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+# A fresh image may come without apt's package lists, from which qt-major
+# learns whether the release has Phonon for Qt 6.
+lists=
+eval "$(apt-config shell lists Dir::State::Lists/d)"
+if ! compgen -G "$lists*_Packages*" >/dev/null; then
+    "${sudo[@]}" apt-get update -qq
+fi
+qt_major=$("$here/qt-major")
 
 # The package a list's line names for this Qt.
 package_of_line() {
@@ -37,8 +47,6 @@ for pkg in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 # One call for everything, so that apt resolves Phonon's back end together

@@ -26,7 +26,7 @@ input_timeout_seconds=5
 longest_input_bytes=131072
 
 cmake -S "$here" -B "$folder" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$folder" -j"$(nproc)"
+cmake --build "$folder" -j"$("$here/../../scripts/jobs")"
 if [[ ! -x "$folder/fuzz_wavcheck" ]]; then
     echo "fuzz-wavcheck.sh: Clang built no fuzz target (is libFuzzer there?)" >&2
     exit 1
