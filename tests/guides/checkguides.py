@@ -159,7 +159,8 @@ def name_problem(word, facts):
 
 def harness_problem(word, facts):
     """Why a harness name a guide writes (`harness.MODULE.NAME.MEMBER`, or a harness
-    class's `Class.member`) names nothing there; None if it is no such name or exists."""
+    class's `Class.member`, which a file's name such as `Image.png` is not) names
+    nothing there; None if it is no such name or exists."""
     dotted = DOTTED_NAME.match(word)
     if not dotted:
         return None
@@ -167,7 +168,7 @@ def harness_problem(word, facts):
     if parts[0] == HARNESS:
         return qualified_harness_problem(parts[1:], facts)
     member = MEMBER.match(dotted.group(1))
-    if member:
+    if member and not any(os.path.basename(path) == dotted.group(1) for path in facts.files):
         cls, attribute = member.groups()
         owners = [names[cls] for names in facts.harness.values() if isinstance(names.get(cls), set)]
         if owners and not any(attribute in members or ANY_MEMBER in members for members in owners):

@@ -16,7 +16,7 @@ from checkguides import (ANY_MEMBER, Facts, Guide, harness_namespaces, label_pro
 
 FILES = {"src/app/main.cpp", "src/app/mainwindow.h", "tests/tst_window.cpp", "tests/gamefixture.cpp",
          "tests/gamefixture.h", "e2e/test_beam.py", "e2e/CMakeLists.txt", "harness/game.py", "harness/readers.py",
-         "Sfx/Fire.wav", "tools/CMakeLists.txt", "README.md"}
+         "Sfx/Fire.wav", "res/Img/Game.png", "tools/CMakeLists.txt", "README.md"}
 HARNESS = {"": {}, "game": {"Game": {"start_level", "scene", "window"}, "GameSession": {"finish"},
                             "LevelEnded": {ANY_MEMBER}, "tick_seconds": None},
            "readers": {"screen": None, "HUD_TEXT_MIN_PIXELS": None}}
@@ -63,7 +63,7 @@ CASES = (
     ("harness modules, classes and members that exist", "`harness.game`, `harness.game.GameSession`, "
      "`Game.start_level`, `Game.window`, `GameSession.finish`, `Other.thing`, `harness.game.Game.scene`, "
      "`harness.readers.screen`, `harness.game.tick_seconds()`, `harness.readers.HUD_TEXT_MIN_PIXELS`, "
-     "`harness.game.LevelEnded.args`, `cls.game.start_level(N)`, `ManeMenu.png`", None),
+     "`harness.game.LevelEnded.args`, `cls.game.start_level(N)`, `ManeMenu.png`, the picture `Game.png`", None),
     ("a harness module that is gone", "`harness.audio` for what was heard", "harness.audio"),
     ("a harness class that is gone", "`harness.game.Player`", "Player"),
     ("a harness function that is gone", "`harness.game.nosuch`", "nosuch in harness.game"),
