@@ -443,7 +443,8 @@ def harness_namespaces(source, files):
         if entry[0] == "import":
             if entry[1] in entries and entry[2] in entries[entry[1]]:
                 return resolve(entry[1], entry[2], seen + ((module, name),))
-            return {ANY_MEMBER} if entry[1] in entries or entry[1] + "." + entry[2] in entries else None
+            # A harness module taken as a name, or a name its module lacks: its members are not known.
+            return {ANY_MEMBER} if ".".join(filter(None, entry[1:])) in entries or entry[1] in entries else None
         members = class_members(entry[1])
         for base in entry[1].bases:
             inherited = resolve(module, base.id, seen + ((module, name),)) if isinstance(base, ast.Name) else None

@@ -152,7 +152,7 @@ class GuideCheckTest(unittest.TestCase):
             "harness/__init__.py": '"""The harness."""\n',
             "harness/base.py": "class Base:\n    KIND = 1\n\n    def inherited(self):\n        self.seen = True\n",
             "harness/game.py": (
-                "import os\nfrom .base import Base\nfrom .base import Base as Other\n\nLIMIT = 3\n"
+                "import os\nfrom .base import Base\nfrom .base import Base as Other\nfrom . import base\n\nLIMIT = 3\n"
                 "try:\n    import numpy\nexcept ImportError:\n    FALLBACK = None\n\n\n"
                 "def helper():\n    local = 1\n    return local\n\n\n"
                 "class Game(Base):\n    SPEED = 2\n\n    def __init__(self):\n        self.window = None\n\n"
@@ -167,11 +167,14 @@ class GuideCheckTest(unittest.TestCase):
             found = harness_namespaces(source, set(modules))
         self.assertEqual(set(found), {"", "base", "game"})
         game = found["game"]
-        self.assertEqual(set(game), {"os", "Base", "Other", "LIMIT", "numpy", "FALLBACK", "helper", "Game", "Ended"})
+        self.assertEqual(set(game), {"os", "Base", "Other", "base", "LIMIT", "numpy", "FALLBACK", "helper", "Game",
+                                     "Ended"})
         self.assertEqual(game["Game"], {"SPEED", "__init__", "window", "scene", "KIND", "inherited", "seen"})
         self.assertEqual(game["Other"], found["base"]["Base"])
         self.assertIsNone(game["helper"])
         self.assertIn(ANY_MEMBER, game["Ended"])
+        self.assertIn(ANY_MEMBER, game["base"])
+        self.assertIsNone(game["os"])
 
     def test_comments_name_nothing(self):
         cpp = 'int a; // B\n/* C\n D */ const char *e = "//f /*g*/"; char h = \'"\';\n'
