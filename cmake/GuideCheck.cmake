@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The guides (README.md, CONTRIBUTING.md, docs/ARCHITECTURE.md) name only what
 # exists: guides_names checks their paths, CMake and CTest names, harness names
-# and file tables; guides_labels checks the README's label list against
+# down to their members, file tables (every file of the work tree that git does
+# not ignore) and the fact table's readers; guides_labels checks the README's
+# label list against
 # `ctest --print-labels`. Included last, when every folder has made its targets
 # and registered its tests.
 aerolume_find_test_tools(AEROLUME_GUIDE_TOOLS_FOUND FOR "guides_names, guides_labels" PROGRAMS python3 git)
