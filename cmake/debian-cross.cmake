@@ -13,17 +13,19 @@ set(AEROLUME_CROSS_PLAIN_MUTEXES usr/lib/aerolume-cross/plain-mutexes.so)
 # Compiler checks configure projects of their own, which read this file again.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES AEROLUME_CROSS_ARCH AEROLUME_SYSROOT)
 
-# The architectures the game is tried on, each with QEMU's user-mode program
-# that runs it: arm64, big-endian s390x, and 32-bit armhf. Everything else
-# about them is Debian's (dpkg-architecture).
-set(aerolume_cross_qemu_arm64 qemu-aarch64)
-set(aerolume_cross_qemu_s390x qemu-s390x)
-set(aerolume_cross_qemu_armhf qemu-arm)
-if(NOT DEFINED aerolume_cross_qemu_${AEROLUME_CROSS_ARCH})
-    message(FATAL_ERROR "AEROLUME_CROSS_ARCH must be arm64, s390x or armhf, not '${AEROLUME_CROSS_ARCH}'")
+# The architecture's line of the table: its QEMU and its compiler options.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/cross-architectures.txt" aerolume_cross_line
+    REGEX "^${AEROLUME_CROSS_ARCH}[ \t]")
+if(NOT AEROLUME_CROSS_ARCH OR NOT aerolume_cross_line)
+    message(FATAL_ERROR "AEROLUME_CROSS_ARCH must name an architecture of "
+        "cmake/cross-architectures.txt, not '${AEROLUME_CROSS_ARCH}'")
 endif()
+string(REGEX REPLACE "[ \t]+" ";" aerolume_cross_line "${aerolume_cross_line}")
+list(GET aerolume_cross_line 1 aerolume_cross_qemu)
+list(SUBLIST aerolume_cross_line 2 -1 aerolume_cross_options)
+list(JOIN aerolume_cross_options " " aerolume_cross_options)
 
-# The cross compiler's prefix (GNU type), the CPU as CMake names it, the that hold the architecture's libraries (multiarch).
+# The cross compiler's prefix (GNU type), the CPU as CMake names it, the
 # folders under /usr/lib that hold the architecture's libraries (multiarch),
 # and its byte order and this machine's.
 foreach(variable IN ITEMS HOST_GNU_TYPE HOST_GNU_CPU HOST_MULTIARCH HOST_ARCH_ENDIAN BUILD_ARCH_ENDIAN)
@@ -45,6 +47,8 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${aerolume_cross_HOST_GNU_CPU})
 set(CMAKE_C_COMPILER ${aerolume_cross_HOST_GNU_TYPE}-gcc)
 set(CMAKE_CXX_COMPILER ${aerolume_cross_HOST_GNU_TYPE}-g++)
+set(CMAKE_C_FLAGS_INIT "${aerolume_cross_options}")
+set(CMAKE_CXX_FLAGS_INIT "${aerolume_cross_options}")
 set(CMAKE_SYSROOT "${AEROLUME_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -56,7 +60,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # QEMU's -L sends the programs' file opens into the sysroot, but not the
 # access() checks with which Qt looks for its plugins: the plugin folder is
 # named for them.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${aerolume_cross_qemu_${AEROLUME_CROSS_ARCH}} -L "${AEROLUME_SYSROOT}"
+set(CMAKE_CROSSCOMPILING_EMULATOR ${aerolume_cross_qemu} -L "${AEROLUME_SYSROOT}"
     -E "QT_PLUGIN_PATH=${AEROLUME_SYSROOT}/usr/lib/${aerolume_cross_HOST_MULTIARCH}/qt5/plugins")
 # Where the byte order differs from this machine's, QEMU cannot emulate the
 # mutexes that inherit priority, nor can the tests' sound server share memory
