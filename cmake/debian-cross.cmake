@@ -20,10 +20,9 @@ if(NOT AEROLUME_CROSS_ARCH OR NOT aerolume_cross_line)
     message(FATAL_ERROR "AEROLUME_CROSS_ARCH must name an architecture of "
         "cmake/cross-architectures.txt, not '${AEROLUME_CROSS_ARCH}'")
 endif()
-string(REGEX REPLACE "[ \t]+" ";" aerolume_cross_line "${aerolume_cross_line}")
-list(GET aerolume_cross_line 1 aerolume_cross_qemu)
-list(SUBLIST aerolume_cross_line 2 -1 aerolume_cross_options)
-list(JOIN aerolume_cross_options " " aerolume_cross_options)
+string(REGEX MATCH "^[^ \t]+[ \t]+([^ \t]+)[ \t]*(.*)$" aerolume_cross_line "${aerolume_cross_line}")
+set(aerolume_cross_qemu "${CMAKE_MATCH_1}")
+set(aerolume_cross_options "${CMAKE_MATCH_2}")
 
 # The cross compiler's prefix (GNU type), the CPU as CMake names it, the
 # folders under /usr/lib that hold the architecture's libraries (multiarch),
