@@ -3,8 +3,8 @@
  *
  * Preloaded into the tests of a cross build whose byte order is not this
  * machine's (cmake/debian-cross.cmake). A mutex that inherits priority keeps
- * its owner's thread ID in a futex word that the kernel reads itself, and QEMU's
- * user mode hands the kernel that word in the program's byte order: the
+ * its owner's thread ID in a futex word that the kernel reads itself, and
+ * QEMU's user mode hands the kernel that word in the program's byte order: the
  * kernel finds no such thread, and PulseAudio's client, whose main loop locks
  * such a mutex, waits for ever. Without priority inheritance the word is the
  * program's own and QEMU emulates it. */
