@@ -4,7 +4,7 @@
 # dpkg-shlibdeps for the package of a cross build, called by CPack in its place:
 # the libraries the program links are those of the sysroot AEROLUME_SYSROOT
 # (in its folders for AEROLUME_MULTIARCH), and the packages they come from are
-# recorded in the sysroot's own dpkg database, which scripts/test-arm64 writes
+# recorded in the sysroot's own dpkg database, which scripts/test-cross writes
 # as it unpacks them. This machine's records know nothing of them.
 set -eu
 exec dpkg-shlibdeps --admindir="$AEROLUME_SYSROOT/var/lib/dpkg" \

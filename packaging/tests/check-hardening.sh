@@ -78,11 +78,26 @@ if gives -fstack-clash-protection; then
     leave_out "" "stack clash protection (-fstack-clash-protection): hardening-check cannot tell it missing"
 fi
 
+# GCC zeroes a structure on 32-bit ARM by calling plain memset, which the tool
+# counts as an unprotected call of a function that has a checked variant: a
+# program whose only such calls are to memset is asked for the rest alone.
+only_memset_unprotected() {
+    local report
+    report=$(hardening-check -v "${options[@]}" "$1" 2>&1 || true)
+    [[ "$report" == *"Fortify Source functions: no, only unprotected functions found!"* ]] || return 1
+    [[ $(grep -E '^\s+unprotected: ' <<<"$report" | sed 's/^\s*unprotected: //' | sort -u) == memset ]]
+}
+
 checked=0 failures=0
 while IFS= read -r -d '' path; do
     is_elf "$path" || continue
     checked=$((checked + 1))
-    hardening-check "${options[@]}" "$path" || {
+    file_options=("${options[@]}")
+    if only_memset_unprotected "$path"; then
+        echo "not asked for in ${path#"$unpacked"}: fortification, whose only unprotected calls are to memset"
+        file_options+=(--nofortify)
+    fi
+    hardening-check "${file_options[@]}" "$path" || {
         echo "FAIL: ${path#"$unpacked"} lacks a protection of Debian's hardening set"
         failures=$((failures + 1))
     }

@@ -52,7 +52,8 @@ launcher="$prefix/$launcher_dir/aerolume"
 sfx="$prefix/$AEROLUME_DATA_DIR/Sfx"
 share="$prefix/$AEROLUME_SHARE_DIR"
 
-expect_kind "$program" '^ELF (32|64)-bit LSB (pie )?executable'
+# Either byte order: a cross build's program may be big-endian (s390x).
+expect_kind "$program" '^ELF (32|64)-bit [LM]SB (pie )?executable'
 expect_executable "$program"
 expect_kind "$launcher" 'shell script'
 expect_executable "$launcher"

@@ -13,7 +13,7 @@
 // the same MP3). No x86-64 run allows any tolerance.
 //
 // A cross build compares what its own generators made under QEMU, started
-// before this test by CTest, with a bound on the pictures (see Arm64Pictures).
+// before this test by CTest, with a bound on the pictures (see CrossPictures).
 //
 // The committed pictures are made with one Qt (ArtQtMajor). Built with another,
 // whose raster and scaling code rounds a few pixels the other way (Qt 6: one
@@ -85,6 +85,33 @@ const PictureTolerance ThisQt = QT_VERSION_MAJOR == ArtQtMajor ? Exact : OtherQt
 // of the hero's cape). A picture painted with other shapes, colours or random
 // draws differs in far more pixels or by more.
 const PictureTolerance Arm64Pictures { 0.025, 96 };
+// Qt's portable code, which s390x and armhf run where x86-64 runs its SSE
+// code, rounds a few blended and scaled pixels the other way. Measured with
+// Debian 12's Qt 5.15.8 under QEMU 7.2: on s390x 136 pixels differ, 135 of
+// them by one step, the largest step 2 (Credits.png); on armhf 131 pixels,
+// each by one step. The most of one picture is 0.04 % of aerolume-48.png on
+// both.
+const PictureTolerance PortableCodePictures { 0.001, 4 };
+// The bound of each architecture a cross build is for, by CMake's name of its
+// processor.
+const struct {
+    const char *processor;
+    PictureTolerance tolerance;
+} CrossPictures[] = {
+    { "aarch64", Arm64Pictures },
+    { "s390x", PortableCodePictures },
+    { "arm", PortableCodePictures },
+};
+
+// A processor with no bound of its own is held to no tolerance: its
+// measurement is to be made and written above.
+PictureTolerance crossPictures()
+{
+    for (const auto &bound : CrossPictures)
+        if (qstrcmp(bound.processor, CrossRunName) == 0)
+            return bound.tolerance;
+    return Exact;
+}
 
 // One way of making the files.
 struct Run {
@@ -111,7 +138,7 @@ const Run Runs[] = {
 // The generators of a cross build, run by CTest before this test; the music
 // would take hours under QEMU.
 const Run CrossRun { CrossRunName, Pictures | Effects, Start::BeforeTheTest, Build::Own, nullptr, nullptr,
-    Arm64Pictures };
+    crossPictures() };
 
 struct Generator {
     const char *script;
