@@ -7,6 +7,7 @@ leak, which shows that the suppressions were read and do not hide the game's.
 
 Usage: plantedleak.py PROGRAM"""
 
+import os
 import sys
 import unittest
 
@@ -43,6 +44,9 @@ def suppressions_used(output):
 
 class PlantedLeakTest(unittest.TestCase):
     def run_planted(self, name, display, env):
+        # The sanitizer run keeps the list of suppressions used out of every
+        # game's output; this check reads it.
+        env = dict(env, LSAN_OPTIONS=os.environ.get("LSAN_OPTIONS", "") + ":print_suppressions=1")
         artefacts = Artefacts.for_test("planted-leak-" + name)
         with Session(artefacts.folder_for("desktop"), display=display, window_manager=False, audio=False) as session:
             program = session.start_program([PROGRAM], name, env=env)
