@@ -23,13 +23,13 @@ constexpr size_t WrittenAtOnceBytes = 1024 * 1024;
 constexpr quint16 IntegerSamples = 1;
 constexpr quint16 FloatSamples = 3;
 
-// The samples of a WAV file and how to play them; no valid spec when the file
+// The samples of a WAV file and how to play them; no valid layout when the file
 // holds none that the server can play.
 struct Sound {
-    pa_sample_spec spec { PA_SAMPLE_INVALID, 0, 0 };
+    pa_sample_spec layout { PA_SAMPLE_INVALID, 0, 0 };
     QByteArray samples;
 
-    bool isPlayable() const { return pa_sample_spec_valid(&spec) && !samples.isEmpty(); }
+    bool isPlayable() const { return pa_sample_spec_valid(&layout) && !samples.isEmpty(); }
 };
 
 pa_sample_format_t sampleFormat(quint16 kind, quint16 bits)
@@ -62,13 +62,13 @@ Sound readSound(const QString &fileName)
         return sound;
     const QByteArray format = SoundFiles::chunkBody(bytes, "fmt ");
     const char *fields = format.constData();
-    sound.spec.format = sampleFormat(qFromLittleEndian<quint16>(fields), qFromLittleEndian<quint16>(fields + 14));
-    sound.spec.channels = quint8(std::min<quint16>(qFromLittleEndian<quint16>(fields + 2), PA_CHANNELS_MAX + 1));
-    sound.spec.rate = qFromLittleEndian<quint32>(fields + 4);
-    if (!pa_sample_spec_valid(&sound.spec))
+    sound.layout.format = sampleFormat(qFromLittleEndian<quint16>(fields), qFromLittleEndian<quint16>(fields + 14));
+    sound.layout.channels = quint8(std::min<quint16>(qFromLittleEndian<quint16>(fields + 2), PA_CHANNELS_MAX + 1));
+    sound.layout.rate = qFromLittleEndian<quint32>(fields + 4);
+    if (!pa_sample_spec_valid(&sound.layout))
         return sound;
     const QByteArray data = SoundFiles::chunkBody(bytes, "data");
-    sound.samples = data.left(data.size() - data.size() % int(pa_frame_size(&sound.spec)));
+    sound.samples = data.left(data.size() - data.size() % int(pa_frame_size(&sound.layout)));
     return sound;
 }
 
@@ -193,7 +193,7 @@ struct EffectPlayer::Stream {
         setIdentity(properties);
         pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, EffectRole);
         pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, name.constData());
-        stream = pa_stream_new_with_proplist(context, name.constData(), &sound.spec, nullptr, properties);
+        stream = pa_stream_new_with_proplist(context, name.constData(), &sound.layout, nullptr, properties);
         pa_proplist_free(properties);
         if (!stream)
             return;
@@ -204,7 +204,7 @@ struct EffectPlayer::Stream {
         // sound card may sleep.
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(LatencyMicroseconds, &sound.spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(LatencyMicroseconds, &sound.layout));
         buffer.prebuf = 0;
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
