@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Aerolume developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "effectplayer.h"
 #include "highdensity.h"
 #include "mainwindow.h"
 #include "openglprobe.h"
@@ -15,9 +16,9 @@ int main(int argc, char *argv[])
     {
         QApplication app(argc, argv);
         // Lets Wayland desktops match the window to its desktop entry and icon.
-        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aerolume.Aerolume"));
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopIdentity::ApplicationId));
         // The name the music player gives the desktop's volume mixer.
-        QCoreApplication::setApplicationName(QStringLiteral("Aerolume"));
+        QCoreApplication::setApplicationName(QString::fromLatin1(DesktopIdentity::ApplicationName));
         result = runHearingTerminationRequests(app, [] {
             MainWindow window;
             window.show();

@@ -74,9 +74,9 @@ Sound readSound(const QString &fileName)
 
 void setIdentity(pa_proplist *properties)
 {
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, MixerIdentity::ApplicationName);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, MixerIdentity::ApplicationId);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, MixerIdentity::IconName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, DesktopIdentity::ApplicationName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, DesktopIdentity::ApplicationId);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, DesktopIdentity::IconName);
 }
 
 // One connection to the sound server for all effects, with a thread of its

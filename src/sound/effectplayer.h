@@ -6,9 +6,10 @@
 #include <QString>
 #include <memory>
 
-// How the game's sounds are named in the desktop's volume mixer: the name and
-// the icon of its desktop entry.
-namespace MixerIdentity {
+// How the game names itself to the desktop, after its desktop entry: the
+// program's name and entry, which its window and its music carry, and the
+// names and icon of its sounds in the desktop's volume mixer.
+namespace DesktopIdentity {
 constexpr char ApplicationName[] = "Aerolume";
 constexpr char ApplicationId[] = "io.github.aerolume.Aerolume";
 constexpr char IconName[] = "io.github.aerolume.Aerolume";

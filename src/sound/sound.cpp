@@ -51,7 +51,7 @@ void MainWindow::createMusicPath()
     // that, so that the mixer shows the game's icon beside the music too.
     constexpr char IconOverride[] = "PULSE_PROP_OVERRIDE_application.icon_name";
     if (!qEnvironmentVariableIsSet(IconOverride))
-        qputenv(IconOverride, MixerIdentity::IconName);
+        qputenv(IconOverride, DesktopIdentity::IconName);
     mediaObject = new Phonon::MediaObject(this);
     audioOutput = new Phonon::AudioOutput(Phonon::MusicCategory, this);
     Phonon::createPath(mediaObject, audioOutput);
