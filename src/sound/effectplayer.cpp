@@ -20,6 +20,10 @@ constexpr pa_usec_t LatencyMicroseconds = 10000;
 // Written at once on a play: more than any effect holds, and well under what
 // the server queues for a stream. A longer sound is fed as the server asks.
 constexpr size_t WrittenAtOnceBytes = 1024 * 1024;
+// Silence after each sound, well past what the server holds ahead of the
+// speaker at the stream's latency: the stream is corked once the server has
+// taken the last samples, and a cork drops what the speaker has not played yet.
+constexpr pa_usec_t SilentTailMicroseconds = 5 * LatencyMicroseconds;
 constexpr quint16 IntegerSamples = 1;
 constexpr quint16 FloatSamples = 3;
 
@@ -69,6 +73,12 @@ Sound readSound(const QString &fileName)
         return sound;
     const QByteArray data = SoundFiles::chunkBody(bytes, "data");
     sound.samples = data.left(data.size() - data.size() % int(pa_frame_size(&sound.layout)));
+    if (sound.samples.isEmpty())
+        return sound;
+    // Unsigned 8-bit samples are silent at their middle value, every other kind at zero.
+    const char silence = sound.layout.format == PA_SAMPLE_U8 ? char(0x80) : char(0);
+    const QByteArray tail(int(pa_usec_to_bytes(SilentTailMicroseconds, &sound.layout)), silence);
+    sound.samples += tail;
     return sound;
 }
 
